@@ -1,0 +1,307 @@
+#include "frmQuenlo.h"
+
+#include "gamebutton.h"
+#include "imagecell.h"
+#include "module1.h"
+#include "numtext.h"
+#include "random.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+const QString kShotCaption = QStringLiteral("玉を打つ！");
+const QString kStopCaption = QStringLiteral("スロットを止める！");
+const QString kStakeTooLow = QStringLiteral("打つ玉は0個以下にはできません！");
+const QString kStakeTooHigh = QStringLiteral("持っている玉以上を打つことはできません！");
+const QString kWon = QStringLiteral("おめでとう！ 打ち止めです！\r\n");
+const QString kLost = QStringLiteral("残念でした。\u3000ゲームオーバーです\r\n");
+const QString kAgain = QStringLiteral("もう一度しますか？");
+
+QString text(std::string_view s)
+{
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+} // namespace
+
+frmQuenlo::frmQuenlo(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    buildControls();
+    loadBoard();
+}
+
+frmQuenlo::~frmQuenlo()
+{
+    stopTimers();
+}
+
+// ---------------------------------------------------------------- the load
+
+void frmQuenlo::loadBoard()
+{
+    platform::randomize();
+    winNum = rules::winNumFor(Module1::diff, winNum);
+    tama = 10;
+    timTama->setInterval(70);
+    tamaPos = 0;
+    slotOn = false;
+    makeDAI();
+    drawDAI();
+    dispTama();
+}
+
+void frmQuenlo::makeDAI()
+{
+    rules::makeDAI(DAI, winNum, platform::rnd);
+}
+
+void frmQuenlo::drawDAI()
+{
+    for (int i = 0; i < rules::kCells; ++i) {
+        imgTable[i]->showPictureOf(*imgSample[DAI[i]]);
+        imgBall[i]->showPictureOf(*imgSample[rules::Empty]);
+    }
+    imgBall[0]->showPictureOf(*imgSample[rules::Ball]);
+}
+
+void frmQuenlo::dispTama()
+{
+    labTama->setText(platform::textFromNumber(tama) + QLatin1Char('/') + platform::textFromNumber(Module1::utidome));
+}
+
+// ------------------------------------------------------ stake and charging
+
+void frmQuenlo::cmdTamaPlusMinus_Click(int index)
+{
+    const auto step = index == 1 ? rules::StakeStep::Down : rules::StakeStep::Up;
+    const auto n = rules::stakeStep(platform::numberFromText(txtShotTama->text()), step, tama);
+    txtShotTama->setText(platform::textFromNumber(n));
+}
+
+void frmQuenlo::cmdShot_MouseDown()
+{
+    if (slotOn)
+        return;
+    leverOn = true;
+    timLever->start();
+}
+
+void frmQuenlo::timLever_Timer()
+{
+    if (!timLever->isActive())
+        return;
+    if (leverOn)
+        power = rules::leverTick(power);
+}
+
+void frmQuenlo::cmdShot_MouseUp()
+{
+    if (slotOn)
+        return;
+    leverOn = false;
+    timLever->stop();
+    power = rules::saturate(std::int64_t{power} + rules::kReleasePower);
+}
+
+// ------------------------------------------------------------ the launch
+
+void frmQuenlo::cmdShot_Click()
+{
+    if (slotOn)
+        stopSlot();
+    else
+        launch();
+}
+
+void frmQuenlo::launch()
+{
+    const auto n = platform::numberFromText(txtShotTama->text());
+    if (n <= 0 || n > tama) {
+        // The pointer was already let go when the click arrived; the lever must
+        // not go on charging behind the box.
+        timLever->stop();
+        ask(n <= 0 ? kStakeTooLow : kStakeTooHigh, platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+        return;
+    }
+    shotTama = static_cast<Count>(n);
+    // A launch from the keyboard brings no press and no release: with no power
+    // it would never come to rest. It makes one lap, like a quick click.
+    if (power <= 0 && !leverOn)
+        power = rules::kReleasePower;
+    timTama->start();
+    changeInput(false);
+}
+
+void frmQuenlo::changeInput(bool inMode)
+{
+    cmdShot->setEnabled(inMode);
+    txtShotTama->setEnabled(inMode);
+    cmdTamaPlusMinus[0]->setEnabled(inMode);
+    cmdTamaPlusMinus[1]->setEnabled(inMode);
+    if (inMode)
+        giveFocusBack();
+}
+
+// ------------------------------------------------------------ the flight
+
+void frmQuenlo::timTama_Timer()
+{
+    if (!timTama->isActive())
+        return;
+    imgBall[tamaPos]->showPictureOf(*imgSample[rules::Empty]);
+    tamaPos = tamaPos + 1 > 9 ? 0 : tamaPos + 1;
+    imgBall[tamaPos]->showPictureOf(*imgSample[rules::Ball]);
+    power = rules::saturate(std::int64_t{power} - 1);
+    // At or below zero, not only at zero: a flight must end however it began.
+    if (power <= 0) {
+        timTama->stop();
+        checkPocket();
+        checkResult();
+    }
+}
+
+// ------------------------------------------------------------ settlement
+
+void frmQuenlo::checkPocket()
+{
+    const auto outcome = rules::pocketOutcome(DAI[tamaPos]);
+    if (outcome.message.empty())
+        return;
+    if (outcome.startsSlot) {
+        slotOn = true;
+        labMes->setText(text(outcome.message));
+        modeSlot(true);
+        return;
+    }
+    changeInput(true);
+    labMes->setText(text(outcome.message));
+    tama = rules::saturate(std::int64_t{tama} + std::int64_t{outcome.factor} * shotTama);
+    dispTama();
+}
+
+void frmQuenlo::checkResult()
+{
+    QString message;
+    switch (rules::gameEnd(tama, Module1::utidome)) {
+    case rules::GameEnd::Won: message = kWon; break;
+    case rules::GameEnd::Lost: message = kLost; break;
+    case rules::GameEnd::None: return;
+    }
+    message += kAgain;
+
+    QPointer<frmQuenlo> self(this);
+    const auto answer = ask(message, platform::MsgButtons::YesNo, platform::MsgIcon::Information);
+    if (!self || m_closeWaiting)
+        return;
+    if (answer == platform::MsgAnswer::Yes)
+        restart();
+    else
+        close();
+}
+
+void frmQuenlo::restart()
+{
+    // The load alone would leave a running slot or lever as it was; a new game
+    // starts from a quiet board.
+    stopTimers();
+    leverOn = false;
+    slotOn = false;
+    cmdShot->setText(kShotCaption);
+    changeInput(true);
+    loadBoard();
+}
+
+// ------------------------------------------------------------ the slot
+
+void frmQuenlo::modeSlot(bool inMode)
+{
+    cmdShot->setEnabled(inMode);
+    if (inMode)
+        timSlot->start();
+    else
+        timSlot->stop();
+    cmdShot->setText(inMode ? kStopCaption : kShotCaption);
+    if (inMode)
+        giveFocusBack();
+}
+
+void frmQuenlo::timSlot_Timer()
+{
+    if (!timSlot->isActive())
+        return;
+    for (auto &reel : slotNum)
+        reel = rules::reelDigit(platform::rnd());
+    labSlot->setText(platform::textFromNumber000(rules::reelNumber(slotNum)));
+}
+
+void frmQuenlo::stopSlot()
+{
+    timSlot->stop();
+    checkYaku();
+    slotOn = false;
+    modeSlot(false);
+    changeInput(true);
+    // A slot can empty the stock or pass the cap; without this check the game
+    // would sit at 0 balls refusing every launch.
+    checkResult();
+}
+
+void frmQuenlo::checkYaku()
+{
+    const auto outcome = rules::slotOutcome(slotNum);
+    labMes->setText(text(outcome.message));
+    tama = rules::saturate(std::int64_t{tama} + std::int64_t{outcome.factor} * shotTama);
+    dispTama();
+}
+
+// ------------------------------------------------------------ the window
+
+void frmQuenlo::giveFocusBack()
+{
+    // Disabling every input for a flight drops the focus; a keyboard player
+    // would then press Space into nothing.
+    QWidget *f = focusWidget();
+    if (!f || !f->isEnabled())
+        cmdShot->setFocus(Qt::OtherFocusReason);
+}
+
+platform::MsgAnswer frmQuenlo::ask(const QString &message, platform::MsgButtons buttons, platform::MsgIcon icon)
+{
+    QPointer<frmQuenlo> self(this);
+    ++m_modalDepth;
+    const auto answer = platform::messageBox(this, message, buttons, icon);
+    if (self && --m_modalDepth == 0 && m_closeWaiting) {
+        // A close asked for while the box was open waited for its answer; it
+        // runs once the handler that opened the box has finished.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+    return answer;
+}
+
+void frmQuenlo::stopTimers()
+{
+    timSlot->stop();
+    timLever->stop();
+    timTama->stop();
+}
+
+void frmQuenlo::closeEvent(QCloseEvent *e)
+{
+    if (m_modalDepth > 0) {
+        m_closeWaiting = true;
+        e->ignore();
+        return;
+    }
+    stopTimers();
+    m_closeWaiting = false;
+    e->accept();
+    if (!m_unloaded) {
+        m_unloaded = true;
+        emit unloaded();
+    }
+}

@@ -1,0 +1,148 @@
+// The board window's controls: places, sizes, fonts and first state.
+
+#include "frmQuenlo.h"
+
+#include "fonts.h"
+#include "gamebutton.h"
+#include "imagecell.h"
+#include "timers.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+
+struct Place
+{
+    int x, y, w, h;
+};
+
+// Pixels of the client area.
+constexpr QSize kClient{313, 438};
+constexpr Place kMinus{208, 408, 25, 17};
+constexpr Place kPlus{208, 392, 25, 17};
+constexpr Place kTxtShotTama{160, 400, 41, 25};
+constexpr Place kCmdShot{40, 392, 105, 33};
+constexpr Place kLabMes{16, 48, 273, 33};
+constexpr Place kLabel2{240, 408, 57, 17};
+constexpr Place kLabSlot{72, 96, 161, 33};
+constexpr Place kLabTama{96, 16, 73, 25};
+constexpr Place kLabel1{16, 16, 73, 17};
+// The sprite holders lie right of the client area, never seen.
+constexpr std::array<Place, 4> kSample{{{440, 48, 50, 50}, {440, 104, 50, 50}, {440, 168, 50, 50}, {440, 224, 50, 50}}};
+
+// Ten ball cells over ten pockets, in two bands of five.
+constexpr Place ballCell(int i)
+{
+    return {16 + 56 * (i % 5), 136 + 128 * (i / 5), 50, 50};
+}
+constexpr Place pocketCell(int i)
+{
+    return {16 + 56 * (i % 5), 200 + 128 * (i / 5), 50, 50};
+}
+
+struct Sprite
+{
+    const char *resource;
+    const char *description;
+};
+constexpr std::array<Sprite, 4> kSprites{{
+    {":/assets/empty.xpm", "空き"},
+    {":/assets/ball.xpm", "玉"},
+    {":/assets/win.xpm", "当たり"},
+    {":/assets/bonus.xpm", "ボーナス"},
+}};
+
+template <class W>
+W *placed(W *w, const Place &p, const char *name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(p.x, p.y, p.w, p.h);
+    return w;
+}
+
+QLabel *label(QWidget *parent, const QString &caption, const Place &p, const char *name, bool opaque = true)
+{
+    auto *l = placed(new QLabel(caption, parent), p, name);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setAutoFillBackground(opaque);
+    return l;
+}
+
+} // namespace
+
+void frmQuenlo::buildControls()
+{
+    setWindowTitle(QStringLiteral("クエンロゲーム"));
+    setFont(platform::windowDefaultFont());
+    setFixedSize(kClient);
+
+    timSlot = platform::makeTimer(this, 100);
+    timLever = platform::makeTimer(this, 100);
+    timTama = platform::makeTimer(this, 0);
+    connect(timSlot, &QTimer::timeout, this, &frmQuenlo::timSlot_Timer);
+    connect(timLever, &QTimer::timeout, this, &frmQuenlo::timLever_Timer);
+    connect(timTama, &QTimer::timeout, this, &frmQuenlo::timTama_Timer);
+
+    // Widgets are created back to front: a later sibling lies in front.
+    for (int i = 0; i < 4; ++i) {
+        imgSample[i] = new platform::ImageCell(this);
+        imgSample[i]->setObjectName(QStringLiteral("imgSample(%1)").arg(i));
+        imgSample[i]->setGeometry(kSample[i].x, kSample[i].y, kSample[i].w, kSample[i].h);
+        imgSample[i]->setPicture(QPixmap(QString::fromLatin1(kSprites[i].resource)),
+                                 QString::fromUtf8(kSprites[i].description));
+    }
+    auto makeCell = [this](std::array<platform::ImageCell *, rules::kCells> &cells, int i, const Place &p,
+                           const char *array) {
+        cells[i] = new platform::ImageCell(this);
+        cells[i]->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i));
+        cells[i]->setGeometry(p.x, p.y, p.w, p.h);
+        cells[i]->showPictureOf(*imgSample[rules::Empty]);
+    };
+    // Back to front: imgTable(0), imgBall(0..4), imgTable(1..5), imgBall(5..9), imgTable(6..9).
+    makeCell(imgTable, 0, pocketCell(0), "imgTable");
+    for (int i = 0; i <= 4; ++i)
+        makeCell(imgBall, i, ballCell(i), "imgBall");
+    for (int i = 1; i <= 5; ++i)
+        makeCell(imgTable, i, pocketCell(i), "imgTable");
+    for (int i = 5; i <= 9; ++i)
+        makeCell(imgBall, i, ballCell(i), "imgBall");
+    for (int i = 6; i <= 9; ++i)
+        makeCell(imgTable, i, pocketCell(i), "imgTable");
+
+    Label1 = label(this, QStringLiteral("残り玉の数："), kLabel1, "Label1");
+    labTama = label(this, QStringLiteral("Label2"), kLabTama, "labTama");
+    labTama->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    labTama->setLineWidth(1);
+    labSlot = label(this, QStringLiteral("999"), kLabSlot, "labSlot", false);
+    labSlot->setFont(platform::layoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 20.25));
+    labSlot->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    labSlot->setFrameStyle(QFrame::Box | QFrame::Plain);
+    labSlot->setLineWidth(1);
+    labSlot->setForegroundRole(QPalette::WindowText);
+    Label2 = label(this, QStringLiteral("個打つ"), kLabel2, "Label2");
+    labMes = label(this, QString(), kLabMes, "labMes");
+    labMes->setFont(platform::layoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 15.75, true, true));
+    labMes->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    cmdShot = placed(new platform::GameButton(QStringLiteral("玉を打つ！"), this), kCmdShot, "cmdShot");
+    txtShotTama = placed(new QLineEdit(QStringLiteral("1"), this), kTxtShotTama, "txtShotTama");
+    txtShotTama->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    txtShotTama->setMaxLength(std::numeric_limits<int>::max());
+    cmdTamaPlusMinus[0] = placed(new platform::GameButton(QStringLiteral("+"), this), kPlus, "cmdTamaPlusMinus(0)");
+    cmdTamaPlusMinus[1] = placed(new platform::GameButton(QStringLiteral("-"), this), kMinus, "cmdTamaPlusMinus(1)");
+
+    setTabOrder(cmdShot, txtShotTama);
+    setTabOrder(txtShotTama, cmdTamaPlusMinus[0]);
+    setTabOrder(cmdTamaPlusMinus[0], cmdTamaPlusMinus[1]);
+    cmdShot->setFocus();
+
+    connect(cmdShot, &platform::GameButton::mouseDown, this, &frmQuenlo::cmdShot_MouseDown);
+    connect(cmdShot, &platform::GameButton::activated, this, &frmQuenlo::cmdShot_Click);
+    connect(cmdShot, &platform::GameButton::mouseUp, this, &frmQuenlo::cmdShot_MouseUp);
+    for (int i = 0; i < 2; ++i)
+        connect(cmdTamaPlusMinus[i], &platform::GameButton::activated, this, [this, i] { cmdTamaPlusMinus_Click(i); });
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFont>
+
+namespace platform {
+
+// Debian has no "ＭＳ Ｐゴシック" or "メイリオ"; without help Qt draws their Latin
+// in DejaVu Sans and their kana in a monospaced face. Map both to installed
+// Japanese gothics on purpose. Call once, before the first window.
+void installFontSubstitutions();
+
+// The windows' default: a proportional Japanese gothic at 9 pt, whose line
+// fits the 12-px radio buttons and 17-px buttons. IPAPGothic is drawn to the
+// metrics of MS PGothic.
+QFont windowDefaultFont();
+
+// A face named by the layout, at a fractional point size.
+QFont layoutFont(const QString &face, qreal points, bool bold = false, bool italic = false);
+
+} // namespace platform

@@ -1,0 +1,68 @@
+#include "gamebutton.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace platform {
+
+GameButton::GameButton(const QString &caption, QWidget *parent)
+    : QPushButton(caption, parent)
+{
+    setAutoDefault(false);
+    connect(this, &QAbstractButton::clicked, this, &GameButton::activated);
+}
+
+bool GameButton::event(QEvent *e)
+{
+    // A disabled widget swallows mouse events, so a button disabled while held
+    // would never see its release and the lever would stay down for good.
+    if (e->type() == QEvent::MouseButtonRelease && !isEnabled()) {
+        auto *me = static_cast<QMouseEvent *>(e);
+        if (m_held & me->button()) {
+            m_held &= ~me->button();
+            emit mouseUp();
+            return true;
+        }
+    }
+    return QPushButton::event(e);
+}
+
+void GameButton::mousePressEvent(QMouseEvent *e)
+{
+    m_held |= e->button();
+    QPointer<GameButton> self(this);
+    emit mouseDown();
+    if (self)
+        QPushButton::mousePressEvent(e);
+}
+
+void GameButton::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (!(m_held & e->button())) {
+        QPushButton::mouseReleaseEvent(e);
+        return;
+    }
+    m_held &= ~e->button();
+    // The base class emits clicked from here; the game wants the release after it.
+    QPointer<GameButton> self(this);
+    QPushButton::mouseReleaseEvent(e);
+    if (self)
+        emit mouseUp();
+}
+
+void GameButton::keyPressEvent(QKeyEvent *e)
+{
+    // Outside a dialog QPushButton ignores Enter; the game lets the focused
+    // button take it, without making any button the window's default.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!e->isAutoRepeat())
+            click();
+        e->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace platform {
+
+// A push button that reports the pointer the way the game counts it.
+// A primary click inside raises mouseDown, activated, mouseUp in that order;
+// any other pointer button, or a release outside, raises mouseDown and mouseUp
+// alone. Keyboard activation (Space, or Enter while focused) raises activated
+// alone. QPushButton's own pressed/released also fire for Space, so they cannot
+// stand for the pointer.
+class GameButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit GameButton(const QString &caption, QWidget *parent = nullptr);
+
+signals:
+    void mouseDown();
+    void activated();
+    void mouseUp();
+
+protected:
+    bool event(QEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    Qt::MouseButtons m_held;
+};
+
+} // namespace platform

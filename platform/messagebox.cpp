@@ -1,0 +1,39 @@
+#include "messagebox.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+namespace platform {
+
+namespace {
+MsgResponder &responder()
+{
+    static MsgResponder r;
+    return r;
+}
+} // namespace
+
+void setMessageResponder(MsgResponder r)
+{
+    responder() = std::move(r);
+}
+
+MsgAnswer messageBox(QWidget *parent, const QString &text, MsgButtons buttons, MsgIcon icon)
+{
+    if (responder())
+        return responder()(MsgRequest{parent, text, buttons, icon});
+
+    const auto qicon = icon == MsgIcon::Critical ? QMessageBox::Critical : QMessageBox::Information;
+    const auto qbuttons = buttons == MsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                                       : QMessageBox::StandardButtons(QMessageBox::Ok);
+    // On the heap and watched: if the parent goes away inside the modal loop,
+    // it takes the box with it and a stack object would be deleted twice.
+    QPointer<QMessageBox> box = new QMessageBox(qicon, QStringLiteral("Quenlo"), text, qbuttons, parent);
+    const int chosen = box->exec();
+    delete box.data();
+    if (buttons == MsgButtons::Ok)
+        return MsgAnswer::Ok;
+    return chosen == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
+}
+
+} // namespace platform

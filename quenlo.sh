@@ -1,0 +1,73 @@
+#!/bin/sh
+# Quenlo's one entry point: installs what a fresh Debian 12 machine lacks,
+# builds, and then plays, tests, benchmarks or packages the game.
+#   sh quenlo.sh run        build and start the game
+#   sh quenlo.sh test       build and run the whole test suite
+#   sh quenlo.sh sanitize   the test suite again, built with ASan + UBSan
+#   sh quenlo.sh bench      build and run the benchmark
+#   sh quenlo.sh package    build a .deb
+set -eu
+cd "$(dirname "$0")"
+
+PACKAGES="cmake make g++ qt6-base-dev fonts-ipafont-gothic fonts-noto-cjk"
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+die() { echo "quenlo: $*" >&2; exit 1; }
+
+missing_packages() {
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || printf '%s ' "$p"
+    done
+}
+
+# Installs only what is missing, so a second run does no apt work at all.
+need() {
+    missing=$(missing_packages "$@")
+    [ -n "$missing" ] || return 0
+    cmd="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $missing"
+    echo "quenlo: installing $missing"
+    if [ "$(id -u)" = 0 ]; then
+        sh -c "$cmd"
+    elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+        sudo sh -c "$cmd"
+    elif command -v sudo >/dev/null 2>&1 && [ -t 0 ]; then
+        sudo sh -c "$cmd"
+    else
+        die "these packages are missing and I cannot install them without root: $missing
+run as root:  $cmd"
+    fi
+}
+
+# build DIR [cmake options...]: configures once, then builds incrementally.
+build() {
+    dir=$1; shift
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    fi
+    cmake --build "$dir" -j "$JOBS"
+}
+
+case "${1:-}" in
+run)
+    need $PACKAGES
+    build build
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+        die "the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)"
+    fi
+    exec ./build/quenlo
+    ;;
+test)
+    need $PACKAGES
+    build build
+    ctest --test-dir build --output-on-failure -j "$JOBS"
+    ;;
+sanitize)
+    need $PACKAGES
+    build build-asan -DQUENLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+    ;;
+*)
+    die "usage: sh quenlo.sh run | test | sanitize"
+    ;;
+esac

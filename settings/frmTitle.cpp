@@ -1,0 +1,181 @@
+#include "frmTitle.h"
+
+#include "frmQuenlo.h"
+#include "module1.h"
+#include "fonts.h"
+#include "numtext.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+struct Place
+{
+    int x, y, w, h;
+};
+
+// Pixels of the client area; radio buttons from the top-left of their frame.
+constexpr QSize kClient{310, 255};
+constexpr Place kFrame2{8, 136, 289, 49};
+constexpr std::array<Place, 3> kOptUtidome{{{8, 16, 65, 25}, {112, 16, 65, 25}, {208, 16, 65, 25}}};
+constexpr Place kCmdQuit{168, 200, 129, 41};
+constexpr Place kCmdPlay{8, 200, 129, 41};
+constexpr Place kFrame1{8, 64, 289, 57};
+constexpr std::array<Place, 3> kOptDiff{{{8, 24, 89, 12}, {112, 24, 89, 12}, {208, 24, 65, 12}}};
+constexpr Place kLabel1{72, 24, 153, 33};
+
+constexpr std::array<int, 3> kCaps{100, 500, 1000};
+
+void place(QWidget *w, const Place &p)
+{
+    w->setGeometry(p.x, p.y, p.w, p.h);
+}
+
+} // namespace
+
+frmTitle::frmTitle(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("初期設定"));
+    setFont(platform::windowDefaultFont());
+    setFixedSize(kClient);
+    buildControls();
+    load();
+}
+
+frmTitle *frmTitle::open()
+{
+    auto *w = new frmTitle;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    return w;
+}
+
+void frmTitle::buildControls()
+{
+    // Created back to front: a later sibling lies in front of an earlier one.
+    Label1 = new QLabel(QStringLiteral("クエンロゲーム"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(platform::layoutFont(QStringLiteral("メイリオ"), 15.75));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setAutoFillBackground(true);
+    place(Label1, kLabel1);
+
+    Frame1 = new QGroupBox(QStringLiteral("台の難易度"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    place(Frame1, kFrame1);
+    const std::array<QString, 3> diffCaptions{QStringLiteral("EASY"), QStringLiteral("NORMAL"),
+                                              QStringLiteral("HARD")};
+    for (int i = 0; i < 3; ++i) {
+        optDiff[i] = new QRadioButton(diffCaptions[i], Frame1);
+        optDiff[i]->setObjectName(QStringLiteral("optDiff(%1)").arg(i));
+        place(optDiff[i], kOptDiff[i]);
+    }
+
+    cmdPlay = new QPushButton(QStringLiteral("プレイ開始"), this);
+    cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
+    place(cmdPlay, kCmdPlay);
+    cmdQuit = new QPushButton(QStringLiteral("プレイ終了"), this);
+    cmdQuit->setObjectName(QStringLiteral("cmdQuit"));
+    place(cmdQuit, kCmdQuit);
+
+    Frame2 = new QGroupBox(QStringLiteral("打ち止めの個数"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    place(Frame2, kFrame2);
+    const std::array<QString, 3> capCaptions{QStringLiteral("250個"), QStringLiteral("500個"),
+                                             QStringLiteral("1000個")};
+    for (int i = 0; i < 3; ++i) {
+        optUtidome[i] = new QRadioButton(capCaptions[i], Frame2);
+        optUtidome[i]->setObjectName(QStringLiteral("optUtidome(%1)").arg(i));
+        place(optUtidome[i], kOptUtidome[i]);
+    }
+
+    optDiff[0]->setChecked(true);
+    optUtidome[0]->setChecked(true);
+
+    for (auto *b : {cmdPlay, cmdQuit})
+        b->setAutoDefault(false);
+    setTabOrder(optDiff[0], optDiff[1]);
+    setTabOrder(optDiff[1], optDiff[2]);
+    setTabOrder(optDiff[2], cmdPlay);
+    setTabOrder(cmdPlay, cmdQuit);
+    setTabOrder(cmdQuit, optUtidome[0]);
+    setTabOrder(optUtidome[0], optUtidome[1]);
+    setTabOrder(optUtidome[1], optUtidome[2]);
+    optDiff[0]->setFocus();
+
+    connect(cmdPlay, &QPushButton::clicked, this, &frmTitle::cmdPlay_Click);
+    connect(cmdQuit, &QPushButton::clicked, this, &frmTitle::cmdQuit_Click);
+}
+
+void frmTitle::load()
+{
+    for (int i = 0; i < 3; ++i)
+        optUtidome[i]->setText(platform::textFromNumber(kCaps[i]) + QStringLiteral("個"));
+}
+
+std::int16_t frmTitle::getDiff() const
+{
+    std::int16_t d = 0;
+    for (std::int16_t i = 0; i < 3; ++i)
+        if (optDiff[i]->isChecked())
+            d = i;
+    return d;
+}
+
+std::int16_t frmTitle::getUtidome() const
+{
+    int k = 0;
+    for (int i = 0; i < 3; ++i)
+        if (optUtidome[i]->isChecked())
+            k = i;
+    return static_cast<std::int16_t>(kCaps[k]);
+}
+
+void frmTitle::cmdPlay_Click()
+{
+    Module1::diff = getDiff();
+    Module1::utidome = getUtidome();
+    auto *board = new frmQuenlo;
+    board->setAttribute(Qt::WA_DeleteOnClose);
+    connect(board, &frmQuenlo::unloaded, &frmTitle::open);
+    board->show();
+    close();
+}
+
+void frmTitle::cmdQuit_Click()
+{
+    QCoreApplication::quit();
+}
+
+bool frmTitle::focusNextPrevChild(bool next)
+{
+    // Tab stops only on the selected button of each group (Qt would stop on
+    // whichever radio had the focus last), then the two push buttons.
+    auto selected = [](const std::array<QRadioButton *, 3> &group) {
+        for (auto *b : group)
+            if (b->isChecked())
+                return b;
+        return group[0];
+    };
+    const std::array<QWidget *, 4> cycle{selected(optDiff), cmdPlay, cmdQuit, selected(optUtidome)};
+    QWidget *current = focusWidget();
+    int at = -1;
+    if (current && current->parentWidget() == Frame1)
+        at = 0;
+    else if (current == cmdPlay)
+        at = 1;
+    else if (current == cmdQuit)
+        at = 2;
+    else if (current && current->parentWidget() == Frame2)
+        at = 3;
+    const int n = static_cast<int>(cycle.size());
+    const int to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+    cycle[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
