@@ -1,0 +1,87 @@
+#include "gamebutton.h"
+
+#include <QTest>
+
+// What the game hears from its launch button for each way a player can use it.
+class ButtonEvents : public QObject
+{
+    Q_OBJECT
+private slots:
+    void order_data();
+    void order();
+};
+
+enum class Gesture { Click, ClickOutside, Key, ClickDisablingItself, DisabledWhileHeld };
+Q_DECLARE_METATYPE(Gesture)
+
+void ButtonEvents::order_data()
+{
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<int>("input"); // a mouse button or a key
+    QTest::addColumn<QString>("heard");
+
+    QTest::newRow("left click") << Gesture::Click << int(Qt::LeftButton) << QStringLiteral("down click up");
+    QTest::newRow("right click charges without activating") << Gesture::Click << int(Qt::RightButton)
+                                                             << QStringLiteral("down up");
+    QTest::newRow("middle click") << Gesture::Click << int(Qt::MiddleButton) << QStringLiteral("down up");
+    QTest::newRow("left release outside") << Gesture::ClickOutside << int(Qt::LeftButton) << QStringLiteral("down up");
+    QTest::newRow("space activates alone") << Gesture::Key << int(Qt::Key_Space) << QStringLiteral("click");
+    QTest::newRow("enter activates alone") << Gesture::Key << int(Qt::Key_Enter) << QStringLiteral("click");
+    QTest::newRow("return activates alone") << Gesture::Key << int(Qt::Key_Return) << QStringLiteral("click");
+    QTest::newRow("escape does nothing") << Gesture::Key << int(Qt::Key_Escape) << QString();
+    // The launch disables the button from inside its own click.
+    QTest::newRow("click that disables the button still releases")
+        << Gesture::ClickDisablingItself << int(Qt::LeftButton) << QStringLiteral("down click up");
+    QTest::newRow("button disabled while held still releases")
+        << Gesture::DisabledWhileHeld << int(Qt::LeftButton) << QStringLiteral("down up");
+}
+
+void ButtonEvents::order()
+{
+    QFETCH(Gesture, gesture);
+    QFETCH(int, input);
+    QFETCH(QString, heard);
+
+    QWidget window;
+    window.resize(200, 100);
+    platform::GameButton button(QStringLiteral("玉を打つ！"), &window);
+    button.setGeometry(10, 10, 100, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    button.setFocus();
+
+    QStringList log;
+    connect(&button, &platform::GameButton::mouseDown, [&] { log << QStringLiteral("down"); });
+    connect(&button, &platform::GameButton::activated, [&] {
+        log << QStringLiteral("click");
+        if (gesture == Gesture::ClickDisablingItself)
+            button.setEnabled(false);
+    });
+    connect(&button, &platform::GameButton::mouseUp, [&] { log << QStringLiteral("up"); });
+
+    const auto mouse = Qt::MouseButton(input);
+    const QPoint inside(50, 15);
+    switch (gesture) {
+    case Gesture::Click:
+    case Gesture::ClickDisablingItself:
+        QTest::mousePress(&button, mouse, {}, inside);
+        QTest::mouseRelease(&button, mouse, {}, inside);
+        break;
+    case Gesture::ClickOutside:
+        QTest::mousePress(&button, mouse, {}, inside);
+        QTest::mouseRelease(&button, mouse, {}, QPoint(150, 80));
+        break;
+    case Gesture::Key:
+        QTest::keyClick(&button, Qt::Key(input));
+        break;
+    case Gesture::DisabledWhileHeld:
+        QTest::mousePress(&button, mouse, {}, inside);
+        button.setEnabled(false);
+        QTest::mouseRelease(&button, mouse, {}, inside);
+        break;
+    }
+    QCOMPARE(log.join(QLatin1Char(' ')), heard);
+}
+
+QTEST_MAIN(ButtonEvents)
+#include "tst_button.moc"

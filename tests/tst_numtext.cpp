@@ -1,0 +1,82 @@
+#include "leadingnumber.h"
+#include "numtext.h"
+
+#include <QTest>
+
+class NumberText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void numberFromText_data();
+    void numberFromText();
+    void textFromNumber_data();
+    void textFromNumber();
+};
+
+void NumberText::numberFromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("plain") << QStringLiteral("3") << qint64(3);
+    QTest::newRow("trailing letters stop the number") << QStringLiteral("3abc") << qint64(3);
+    QTest::newRow("half rounds to even down") << QStringLiteral("2.5") << qint64(2);
+    QTest::newRow("half rounds to even up") << QStringLiteral("3.5") << qint64(4);
+    QTest::newRow("just past a half rounds up") << QStringLiteral("2.50001") << qint64(3);
+    QTest::newRow("below a half rounds down") << QStringLiteral("2.4999") << qint64(2);
+    QTest::newRow("empty is zero") << QString() << qint64(0);
+    QTest::newRow("negative half to even") << QStringLiteral("-1.5") << qint64(-2);
+    QTest::newRow("negative half to even, even side") << QStringLiteral("-2.5") << qint64(-2);
+    QTest::newRow("leading blanks") << QStringLiteral("  7") << qint64(7);
+    QTest::newRow("leading tab") << QStringLiteral("\t7") << qint64(7);
+    QTest::newRow("plus sign") << QStringLiteral("+4") << qint64(4);
+    QTest::newRow("sign alone") << QStringLiteral("-") << qint64(0);
+    QTest::newRow("point alone") << QStringLiteral(".") << qint64(0);
+    QTest::newRow("fraction only, half to even") << QStringLiteral(".5") << qint64(0);
+    QTest::newRow("fraction only, above half") << QStringLiteral(".6") << qint64(1);
+    QTest::newRow("trailing point") << QStringLiteral("5.") << qint64(5);
+    QTest::newRow("no exponent") << QStringLiteral("1e9") << qint64(1);
+    QTest::newRow("no hexadecimal") << QStringLiteral("0x10") << qint64(0);
+    QTest::newRow("letters first") << QStringLiteral("abc3") << qint64(0);
+    QTest::newRow("beyond 16 bits stays large") << QStringLiteral("99999") << qint64(99999);
+    QTest::newRow("below 16 bits stays small") << QStringLiteral("-99999") << qint64(-99999);
+    QTest::newRow("huge digit string is held at the limit")
+        << QStringLiteral("123456789012345678901234567890") << qint64(platform::kNumberLimit);
+    QTest::newRow("huge negative is held at the limit")
+        << QStringLiteral("-123456789012345678901234567890") << qint64(-platform::kNumberLimit);
+    QTest::newRow("full-width digits") << QStringLiteral("１２") << qint64(12);
+    QTest::newRow("full-width minus") << QStringLiteral("－３") << qint64(-3);
+    QTest::newRow("ideographic space before") << QStringLiteral("\u30005") << qint64(5);
+    QTest::newRow("blank between sign and digits ends it") << QStringLiteral("- 3") << qint64(0);
+}
+
+void NumberText::numberFromText()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, number);
+    QCOMPARE(qint64(platform::numberFromText(text)), number);
+}
+
+void NumberText::textFromNumber_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("padded");
+    QTest::newRow("zero") << 0 << QStringLiteral("0") << QStringLiteral("000");
+    QTest::newRow("one digit") << 7 << QStringLiteral("7") << QStringLiteral("007");
+    QTest::newRow("two digits") << 42 << QStringLiteral("42") << QStringLiteral("042");
+    QTest::newRow("three digits") << 999 << QStringLiteral("999") << QStringLiteral("999");
+    QTest::newRow("four digits are not cut") << 1000 << QStringLiteral("1000") << QStringLiteral("1000");
+    QTest::newRow("negative has a minus and no blank") << -5 << QStringLiteral("-5") << QStringLiteral("-5");
+}
+
+void NumberText::textFromNumber()
+{
+    QFETCH(int, number);
+    QFETCH(QString, plain);
+    QFETCH(QString, padded);
+    QCOMPARE(platform::textFromNumber(number), plain);
+    QCOMPARE(platform::textFromNumber000(number), padded);
+}
+
+QTEST_GUILESS_MAIN(NumberText)
+#include "tst_numtext.moc"
