@@ -80,8 +80,10 @@ QList<W *> openWindows()
 // Runs deferred deletes so closed windows are really gone.
 inline void settle()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 inline void closeAllWindows()

@@ -1,0 +1,636 @@
+#include "fixture.h"
+#include "gamebutton.h"
+#include "imagecell.h"
+#include "module1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+// Playing through the real board window: stake, charge, launch, flight,
+// settlement, the slot and the end of a game.
+class Play : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void chargeAndFlight_data();
+    void chargeAndFlight();
+    void nonPrimaryButtonChargesWithoutLaunching();
+    void keyboardLaunchMakesOneLap_data();
+    void keyboardLaunchMakesOneLap();
+    void stakeButtons_data();
+    void stakeButtons();
+    void launchChecks_data();
+    void launchChecks();
+    void refusedLaunchKeepsItsPower();
+    void settlement_data();
+    void settlement();
+    void yesRestartsInPlace();
+    void noReturnsToFreshSettings();
+    void slot_data();
+    void slot();
+    void stopBeforeFirstSpinUsesTheOldReels();
+    void stopReleaseCarriesTenPower();
+    void pressAndReleaseDoNothingWhileTheSlotRuns();
+    void slotOutcomeEndsTheGame_data();
+    void slotOutcomeEndsTheGame();
+    void countsSaturate();
+    void closingStopsEverything_data();
+    void closingStopsEverything();
+    void closeWhileAskingWaitsForTheAnswer();
+    void messagesAreExact();
+
+private:
+    frmQuenlo *board = nullptr;
+    ScriptedRandom *random = nullptr;
+    MessageLog *boxes = nullptr;
+
+    void startGame(int diff = 0, int cap = 0);
+    void quickClick();
+    void pointerLaunch(int ticks);
+    void placeBall(int cell);
+    void setPockets(rules::Count value) { board->DAI.fill(value); }
+    bool idle() const;
+    int ballCells() const;
+};
+
+void Play::init()
+{
+    random = new ScriptedRandom;
+    boxes = new MessageLog;
+}
+
+void Play::cleanup()
+{
+    closeAllWindows();
+    delete boxes;
+    delete random;
+    board = nullptr;
+}
+
+void Play::startGame(int diff, int cap)
+{
+    auto *t = frmTitle::open();
+    t->optDiff[diff]->setChecked(true);
+    t->optUtidome[cap]->setChecked(true);
+    t->cmdPlay_Click();
+    settle();
+    board = openWindows<frmQuenlo>().value(0);
+    QVERIFY(board);
+}
+
+void Play::quickClick()
+{
+    QTest::mouseClick(board->cmdShot, Qt::LeftButton);
+}
+
+void Play::pointerLaunch(int ticks)
+{
+    QTest::mousePress(board->cmdShot, Qt::LeftButton);
+    for (int i = 0; i < ticks; ++i)
+        board->timLever_Timer();
+    QTest::mouseRelease(board->cmdShot, Qt::LeftButton);
+}
+
+void Play::placeBall(int cell)
+{
+    board->imgBall[board->tamaPos]->showPictureOf(*board->imgSample[rules::Empty]);
+    board->tamaPos = rules::Count(cell);
+    board->imgBall[cell]->showPictureOf(*board->imgSample[rules::Ball]);
+}
+
+bool Play::idle() const
+{
+    return board->cmdShot->isEnabled() && board->txtShotTama->isEnabled() && board->cmdTamaPlusMinus[0]->isEnabled()
+        && board->cmdTamaPlusMinus[1]->isEnabled() && !board->timTama->isActive() && !board->timSlot->isActive()
+        && board->cmdShot->text() == QStringLiteral("玉を打つ！");
+}
+
+int Play::ballCells() const
+{
+    int n = 0;
+    for (int i = 0; i < 10; ++i)
+        if (board->imgBall[i]->picture().cacheKey() == board->imgSample[rules::Ball]->picture().cacheKey())
+            n += i == board->tamaPos ? 1 : 100; // a ball anywhere else counts loudly
+    return n;
+}
+
+// ------------------------------------------------------------ charging
+
+void Play::chargeAndFlight_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("quick click laps once") << 0 << 0 << 10;
+    QTest::newRow("quick click from cell 6") << 6 << 0 << 10;
+    QTest::newRow("3 ticks") << 0 << 3 << 13;
+    QTest::newRow("7 ticks from cell 4") << 4 << 7 << 17;
+    QTest::newRow("300 ticks") << 2 << 300 << 310;
+    QTest::newRow("a 30 s hold stops at 310") << 5 << 300 + 50 << 310;
+}
+
+void Play::chargeAndFlight()
+{
+    QFETCH(int, start);
+    QFETCH(int, ticks);
+    QFETCH(int, steps);
+    startGame();
+    setPockets(rules::Empty);
+    placeBall(start);
+
+    QTest::mousePress(board->cmdShot, Qt::LeftButton);
+    QVERIFY(board->leverOn && board->timLever->isActive());
+    for (int i = 0; i < ticks; ++i)
+        board->timLever_Timer();
+    QTest::mouseRelease(board->cmdShot, Qt::LeftButton);
+    QVERIFY(!board->leverOn && !board->timLever->isActive());
+    QCOMPARE(int(board->power), steps);
+
+    // In flight nothing takes input.
+    QVERIFY(board->timTama->isActive());
+    QVERIFY(!board->cmdShot->isEnabled() && !board->txtShotTama->isEnabled());
+    QVERIFY(!board->cmdTamaPlusMinus[0]->isEnabled() && !board->cmdTamaPlusMinus[1]->isEnabled());
+    QTest::mouseClick(board->cmdShot, Qt::LeftButton);
+    QTest::mouseClick(board->cmdTamaPlusMinus[0], Qt::LeftButton);
+    QCOMPARE(board->txtShotTama->text(), QStringLiteral("1"));
+
+    board->timTama_Timer();
+    QCOMPARE(ballCells(), 1);
+    QCOMPARE(int(board->tamaPos), (start + 1) % 10);
+
+    QCOMPARE(1 + flyToRest(board), steps);
+    QCOMPARE(int(board->tamaPos), (start + steps) % 10);
+    QCOMPARE(int(board->power), 0);
+    QCOMPARE(ballCells(), 1);
+    QVERIFY(idle());
+    QCOMPARE(board->labMes->text(), QStringLiteral("YOU LOSE"));
+    QCOMPARE(board->labTama->text(), QStringLiteral("9/100"));
+}
+
+void Play::nonPrimaryButtonChargesWithoutLaunching()
+{
+    startGame();
+    setPockets(rules::Empty);
+    QTest::mousePress(board->cmdShot, Qt::RightButton);
+    for (int i = 0; i < 4; ++i)
+        board->timLever_Timer();
+    QTest::mouseRelease(board->cmdShot, Qt::RightButton);
+    QCOMPARE(int(board->power), 14);
+    QVERIFY(idle());
+
+    // A release outside the button is a release too.
+    QTest::mousePress(board->cmdShot, Qt::LeftButton);
+    QTest::mouseRelease(board->cmdShot, Qt::LeftButton, {}, QPoint(-20, -20));
+    QCOMPARE(int(board->power), 24);
+    QVERIFY(idle() && !board->leverOn);
+
+    quickClick();
+    QCOMPARE(flyToRest(board), 34);
+    QCOMPARE(int(board->tamaPos), 4);
+}
+
+void Play::keyboardLaunchMakesOneLap_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+void Play::keyboardLaunchMakesOneLap()
+{
+    QFETCH(int, key);
+    startGame();
+    setPockets(rules::Empty);
+    placeBall(3);
+    QVERIFY(QTest::qWaitForWindowActive(board));
+    QCOMPARE(QApplication::focusWidget(), board->cmdShot);
+    QTest::keyClick(board->cmdShot, Qt::Key(key));
+    QVERIFY(board->timTama->isActive());
+    QCOMPARE(int(board->power), 10);
+    QCOMPARE(flyToRest(board), 10);
+    QCOMPARE(int(board->tamaPos), 3);
+    QVERIFY(idle());
+    // The focus comes back to the launch button, so the next key launches again.
+    QCOMPARE(QApplication::focusWidget(), board->cmdShot);
+    QTest::keyClick(board->cmdShot, Qt::Key(key));
+    QVERIFY(board->timTama->isActive());
+}
+
+// ------------------------------------------------------------ stake
+
+void Play::stakeButtons_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("+ 1") << "1" << 0 << "2";
+    QTest::newRow("+ stops at the stock") << "10" << 0 << "10";
+    QTest::newRow("+ 3abc") << "3abc" << 0 << "4";
+    QTest::newRow("+ 2.5") << "2.5" << 0 << "3";
+    QTest::newRow("+ 3.5") << "3.5" << 0 << "5";
+    QTest::newRow("+ empty") << "" << 0 << "1";
+    QTest::newRow("+ above the stock") << "99999" << 0 << "10";
+    QTest::newRow("+ the largest 16-bit value") << "32767" << 0 << "10";
+    QTest::newRow("- 1") << "1" << 1 << "1";
+    QTest::newRow("- 0") << "0" << 1 << "1";
+    QTest::newRow("- negative") << "-7" << 1 << "1";
+    QTest::newRow("- 5") << "5" << 1 << "4";
+    QTest::newRow("- 99999 does not wrap") << "99999" << 1 << "99998";
+    QTest::newRow("- full-width") << "１２" << 1 << "11";
+}
+
+void Play::stakeButtons()
+{
+    QFETCH(QString, text);
+    QFETCH(int, button);
+    QFETCH(QString, result);
+    startGame();
+    board->txtShotTama->setText(text);
+    QTest::mouseClick(board->cmdTamaPlusMinus[button], Qt::LeftButton);
+    QCOMPARE(board->txtShotTama->text(), result);
+    QVERIFY(boxes->boxes.empty());
+}
+
+void Play::launchChecks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("stake"); // 0: refused
+    QTest::addColumn<QString>("message");
+    const QString low = QStringLiteral("打つ玉は0個以下にはできません！");
+    const QString high = QStringLiteral("持っている玉以上を打つことはできません！");
+    QTest::newRow("empty") << "" << 0 << low;
+    QTest::newRow("zero") << "0" << 0 << low;
+    QTest::newRow("negative") << "-1" << 0 << low;
+    QTest::newRow("very negative") << "-99999" << 0 << low;
+    QTest::newRow("letters") << "abc" << 0 << low;
+    QTest::newRow("above the stock") << "11" << 0 << high;
+    QTest::newRow("beyond 16 bits") << "99999" << 0 << high;
+    QTest::newRow("3abc") << "3abc" << 3 << "";
+    QTest::newRow("2.5") << "2.5" << 2 << "";
+    QTest::newRow("3.5") << "3.5" << 4 << "";
+    QTest::newRow("the whole stock") << "10" << 10 << "";
+}
+
+void Play::launchChecks()
+{
+    QFETCH(QString, text);
+    QFETCH(int, stake);
+    QFETCH(QString, message);
+    startGame();
+    setPockets(rules::Empty);
+    board->txtShotTama->setText(text);
+    quickClick();
+    QCOMPARE(board->txtShotTama->text(), text); // left as typed
+    if (stake == 0) {
+        QCOMPARE(int(boxes->boxes.size()), 1);
+        QCOMPARE(boxes->lastText(), message);
+        QCOMPARE(boxes->boxes[0].icon, platform::MsgIcon::Critical);
+        QCOMPARE(boxes->boxes[0].buttons, platform::MsgButtons::Ok);
+        QVERIFY(idle());
+        QCOMPARE(int(board->tama), 10);
+        QCOMPARE(int(board->tamaPos), 0);
+        QCOMPARE(int(board->shotTama), 0);
+    } else {
+        QVERIFY(boxes->boxes.empty());
+        QCOMPARE(int(board->shotTama), stake);
+        QCOMPARE(int(board->tama), 10); // not taken at launch
+        flyToRest(board);
+        QCOMPARE(int(board->tama), 10 - stake);
+    }
+}
+
+void Play::refusedLaunchKeepsItsPower()
+{
+    startGame();
+    setPockets(rules::Empty);
+    board->txtShotTama->setText(QStringLiteral("0"));
+    pointerLaunch(5);
+    QCOMPARE(int(boxes->boxes.size()), 1);
+    QVERIFY(!board->timLever->isActive() && !board->leverOn);
+    QCOMPARE(int(board->power), 15);
+    board->txtShotTama->setText(QStringLiteral("1"));
+    quickClick();
+    QCOMPARE(flyToRest(board), 25);
+    QCOMPARE(int(board->tamaPos), 5);
+}
+
+// ------------------------------------------------------------ settlement
+
+void Play::settlement_data()
+{
+    QTest::addColumn<int>("stock");
+    QTest::addColumn<int>("stake");
+    QTest::addColumn<int>("pocket");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("question");
+    const QString won = QStringLiteral("おめでとう！ 打ち止めです！\r\nもう一度しますか？");
+    const QString lost = QStringLiteral("残念でした。　ゲームオーバーです\r\nもう一度しますか？");
+    QTest::newRow("win doubles the stake") << 10 << 10 << 2 << 30 << "YOU WIN!" << "";
+    QTest::newRow("loss takes the stake") << 10 << 3 << 0 << 7 << "YOU LOSE" << "";
+    QTest::newRow("losing everything ends the game") << 10 << 10 << 0 << 0 << "YOU LOSE" << lost;
+    QTest::newRow("landing exactly on the cap wins") << 50 << 25 << 2 << 100 << "YOU WIN!" << won;
+    QTest::newRow("passing the cap wins") << 90 << 20 << 2 << 130 << "YOU WIN!" << won;
+    QTest::newRow("one short of the cap goes on") << 97 << 1 << 2 << 99 << "YOU WIN!" << "";
+    QTest::newRow("the bonus pocket waits for the slot") << 10 << 4 << 3 << 10 << "BONUS CHANCE!" << "";
+}
+
+void Play::settlement()
+{
+    QFETCH(int, stock);
+    QFETCH(int, stake);
+    QFETCH(int, pocket);
+    QFETCH(int, after);
+    QFETCH(QString, result);
+    QFETCH(QString, question);
+    startGame();
+    setPockets(rules::Count(pocket));
+    board->tama = rules::Count(stock);
+    board->txtShotTama->setText(QString::number(stake));
+    boxes->answers.push_back(platform::MsgAnswer::No);
+    quickClick();
+    flyToRest(board);
+
+    if (question.isEmpty()) {
+        QVERIFY(boxes->boxes.empty());
+        QCOMPARE(int(board->tama), after);
+        QCOMPARE(board->labMes->text(), result);
+        QCOMPARE(board->labTama->text(), QStringLiteral("%1/100").arg(pocket == 3 ? stock : after));
+        QCOMPARE(board->slotOn, pocket == 3);
+        return;
+    }
+    QCOMPARE(int(boxes->boxes.size()), 1);
+    QCOMPARE(boxes->lastText(), question);
+    QCOMPARE(boxes->boxes[0].icon, platform::MsgIcon::Information);
+    QCOMPARE(boxes->boxes[0].buttons, platform::MsgButtons::YesNo);
+}
+
+void Play::yesRestartsInPlace()
+{
+    startGame(1);
+    setPockets(rules::Empty);
+    board->txtShotTama->setText(QStringLiteral("10"));
+    const QPointer<frmQuenlo> same(board);
+    boxes->answers.push_back(platform::MsgAnswer::Yes);
+    random->values = {0.1f, 0.9f, 0.3f, 0.5f, 0.2f, 0.8f, 0.4f, 0.6f, 0.7f};
+    quickClick();
+    flyToRest(board);
+    settle();
+
+    QCOMPARE(int(boxes->boxes.size()), 1);
+    QVERIFY(same && same->isVisible());
+    QCOMPARE(int(board->tama), 10);
+    QCOMPARE(int(board->tamaPos), 0);
+    QCOMPARE(ballCells(), 1);
+    QCOMPARE(board->labTama->text(), QStringLiteral("10/100"));
+    QCOMPARE(board->labMes->text(), QStringLiteral("YOU LOSE")); // kept
+    QCOMPARE(board->txtShotTama->text(), QStringLiteral("10"));  // kept
+    QCOMPARE(int(std::count(board->DAI.begin(), board->DAI.end(), rules::Win)), 3);
+    QCOMPARE(int(std::count(board->DAI.begin(), board->DAI.end(), rules::Bonus)), 1);
+    QVERIFY(random->values.empty()); // the table was shuffled anew
+    QVERIFY(idle() && !board->leverOn && !board->slotOn);
+    QVERIFY(openWindows<frmTitle>().isEmpty());
+}
+
+void Play::noReturnsToFreshSettings()
+{
+    startGame(2, 1);
+    setPockets(rules::Empty);
+    board->txtShotTama->setText(QStringLiteral("10"));
+    const QPointer<frmQuenlo> gone(board);
+    quickClick();
+    flyToRest(board);
+    settle();
+    QVERIFY(!gone);
+    const auto titles = openWindows<frmTitle>();
+    QCOMPARE(titles.size(), 1);
+    QVERIFY(titles[0]->optDiff[0]->isChecked() && titles[0]->optUtidome[0]->isChecked());
+    board = nullptr;
+}
+
+// ------------------------------------------------------------ the slot
+
+void Play::slot_data()
+{
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<int>("stake");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("after");
+    QTest::newRow("777") << 7 << 7 << 7 << 5 << "777" << "GREAT BONUS!!!" << 60;
+    QTest::newRow("333") << 3 << 3 << 3 << 5 << "333" << "BIG BONUS!!" << 35;
+    QTest::newRow("181") << 1 << 8 << 1 << 5 << "181" << "NORM BONUS!" << 25;
+    QTest::newRow("123") << 1 << 2 << 3 << 5 << "123" << "NO BONUS" << 5;
+    QTest::newRow("007 is zero-padded") << 0 << 0 << 7 << 2 << "007" << "NORM BONUS!" << 16;
+}
+
+void Play::slot()
+{
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, c);
+    QFETCH(int, stake);
+    QFETCH(QString, shown);
+    QFETCH(QString, result);
+    QFETCH(int, after);
+    startGame();
+    setPockets(rules::Bonus);
+    board->txtShotTama->setText(QString::number(stake));
+    quickClick();
+    flyToRest(board);
+
+    QVERIFY(board->slotOn && board->timSlot->isActive());
+    QCOMPARE(board->labMes->text(), QStringLiteral("BONUS CHANCE!"));
+    QCOMPARE(board->cmdShot->text(), QStringLiteral("スロットを止める！"));
+    QVERIFY(board->cmdShot->isEnabled());
+    QVERIFY(!board->txtShotTama->isEnabled() && !board->cmdTamaPlusMinus[0]->isEnabled());
+    QCOMPARE(int(board->tama), 10);
+
+    random->reels(9, 9, 8);
+    board->timSlot_Timer();
+    random->reels(a, b, c);
+    board->timSlot_Timer();
+    QCOMPARE(board->labSlot->text(), shown);
+
+    quickClick();
+    QCOMPARE(board->labMes->text(), result);
+    QCOMPARE(int(board->tama), after);
+    QCOMPARE(board->labTama->text(), QStringLiteral("%1/100").arg(after));
+    QVERIFY(idle() && !board->slotOn);
+    QCOMPARE(board->labSlot->text(), shown); // the last spin stays shown
+    QVERIFY(boxes->boxes.empty());
+}
+
+void Play::stopBeforeFirstSpinUsesTheOldReels()
+{
+    startGame();
+    setPockets(rules::Bonus);
+    board->txtShotTama->setText(QStringLiteral("2"));
+    quickClick();
+    flyToRest(board);
+    QVERIFY(board->slotOn);
+    quickClick(); // no tick yet: the reels are still 0, 0, 0
+    QCOMPARE(board->labMes->text(), QStringLiteral("BIG BONUS!!"));
+    QCOMPARE(board->labSlot->text(), QStringLiteral("999"));
+    QCOMPARE(int(board->tama), 20);
+}
+
+void Play::stopReleaseCarriesTenPower()
+{
+    startGame();
+    setPockets(rules::Bonus);
+    quickClick();
+    flyToRest(board);
+    QCOMPARE(int(board->power), 0);
+    quickClick(); // the stop; its release comes after the slot is over
+    QCOMPARE(int(board->power), 10);
+    placeBall(2);
+    setPockets(rules::Empty);
+    quickClick();
+    QCOMPARE(flyToRest(board), 20);
+    QCOMPARE(int(board->tamaPos), 2);
+}
+
+void Play::pressAndReleaseDoNothingWhileTheSlotRuns()
+{
+    startGame();
+    setPockets(rules::Bonus);
+    quickClick();
+    flyToRest(board);
+    QTest::mousePress(board->cmdShot, Qt::RightButton);
+    QVERIFY(!board->leverOn && !board->timLever->isActive());
+    QTest::mouseRelease(board->cmdShot, Qt::RightButton);
+    QCOMPARE(int(board->power), 0);
+    QVERIFY(board->slotOn && board->timSlot->isActive());
+}
+
+void Play::slotOutcomeEndsTheGame_data()
+{
+    QTest::addColumn<int>("stock");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("NO BONUS that takes the whole stock")
+        << 10 << 1 << QStringLiteral("残念でした。　ゲームオーバーです\r\nもう一度しますか？");
+    QTest::newRow("a payout past the cap") << 10 << 7 << QStringLiteral("おめでとう！ 打ち止めです！\r\nもう一度しますか？");
+}
+
+void Play::slotOutcomeEndsTheGame()
+{
+    QFETCH(int, stock);
+    QFETCH(int, a);
+    QFETCH(QString, question);
+    startGame();
+    setPockets(rules::Bonus);
+    board->tama = rules::Count(stock);
+    board->txtShotTama->setText(QString::number(stock));
+    quickClick();
+    flyToRest(board);
+    random->reels(a, a == 7 ? 7 : 2, a == 7 ? 7 : 3);
+    board->timSlot_Timer();
+    boxes->answers.push_back(platform::MsgAnswer::Yes);
+    quickClick();
+    QCOMPARE(int(boxes->boxes.size()), 1);
+    QCOMPARE(boxes->lastText(), question);
+    QVERIFY(idle() && !board->slotOn);
+    QCOMPARE(int(board->tama), 10);
+}
+
+void Play::countsSaturate()
+{
+    startGame();
+    setPockets(rules::Win);
+    board->tama = 32760;
+    board->txtShotTama->setText(QStringLiteral("32000"));
+    quickClick();
+    flyToRest(board);
+    QCOMPARE(int(board->tama), 32767);
+    QCOMPARE(int(boxes->boxes.size()), 1); // past the cap
+
+    board->power = 32765;
+    quickClick();
+    QCOMPARE(int(board->power), 32767);
+}
+
+// ------------------------------------------------------------ closing
+
+void Play::closingStopsEverything_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("idle") << "idle";
+    QTest::newRow("charging") << "charging";
+    QTest::newRow("flying") << "flying";
+    QTest::newRow("slot running") << "slot";
+}
+
+void Play::closingStopsEverything()
+{
+    QFETCH(QString, state);
+    startGame();
+    if (state == QLatin1String("charging")) {
+        QTest::mousePress(board->cmdShot, Qt::LeftButton);
+    } else if (state == QLatin1String("flying")) {
+        quickClick();
+    } else if (state == QLatin1String("slot")) {
+        setPockets(rules::Bonus);
+        quickClick();
+        flyToRest(board);
+    }
+    QPointer<frmQuenlo> b(board);
+    QList<QPointer<QTimer>> timers{b->timLever, b->timTama, b->timSlot};
+    b->close();
+    for (const auto &t : timers)
+        QVERIFY(!t || !t->isActive());
+    settle();
+    QVERIFY(!b);
+    QCOMPARE(openWindows<frmTitle>().size(), 1);
+    QVERIFY(openWindows<frmQuenlo>().isEmpty());
+    board = nullptr;
+}
+
+void Play::closeWhileAskingWaitsForTheAnswer()
+{
+    startGame();
+    setPockets(rules::Empty);
+    board->txtShotTama->setText(QStringLiteral("10"));
+    QPointer<frmQuenlo> b(board);
+    bool openDuringBox = false;
+    boxes->whileOpen = [&] {
+        b->close();
+        openDuringBox = b && b->isVisible();
+    };
+    boxes->answers.push_back(platform::MsgAnswer::Yes);
+    quickClick();
+    flyToRest(board);
+    QVERIFY(openDuringBox);
+    settle();
+    QVERIFY(!b);
+    QCOMPARE(openWindows<frmTitle>().size(), 1);
+    board = nullptr;
+}
+
+void Play::messagesAreExact()
+{
+    // Byte for byte: the ideographic space and the CR LF matter.
+    const QByteArray lost = QStringLiteral("残念でした。　ゲームオーバーです\r\nもう一度しますか？").toUtf8();
+    QVERIFY(lost.contains("\xE3\x80\x82\xE3\x80\x80")); // "。" then U+3000
+    QVERIFY(lost.contains("\r\n"));
+    startGame();
+    setPockets(rules::Empty);
+    board->txtShotTama->setText(QStringLiteral("10"));
+    quickClick();
+    flyToRest(board);
+    settle();
+    QCOMPARE(boxes->lastText().toUtf8(), lost);
+    QCOMPARE(boxes->boxes[0].text.toUtf8(), lost);
+    board = nullptr;
+}
+
+QTEST_MAIN(Play)
+#include "tst_play.moc"
