@@ -38,22 +38,28 @@ run as root:  $cmd"
     fi
 }
 
-# build DIR [cmake options...]: configures once, then builds incrementally.
-build() {
+# configure DIR [cmake options...]: once; later runs reuse the cache.
+configure() {
     dir=$1; shift
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     fi
-    cmake --build "$dir" -j "$JOBS"
+}
+
+# build DIR [cmake options...]: configures once, then builds incrementally.
+build() {
+    configure "$@"
+    cmake --build "$1" -j "$JOBS"
 }
 
 case "${1:-}" in
 run)
-    need $PACKAGES
-    build build
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
         die "the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)"
     fi
+    need $PACKAGES
+    configure build
+    cmake --build build -j "$JOBS" --target quenlo
     exec ./build/quenlo
     ;;
 test)
