@@ -117,11 +117,16 @@ void frmQuenlo::buildControls()
     labTama = label(this, QStringLiteral("Label2"), kLabTama, "labTama");
     labTama->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     labTama->setLineWidth(1);
+    // A framed QLabel indents its text by half an 'x' towards the aligned edges;
+    // these boxes hold their text just inside the border.
+    labTama->setIndent(0);
+    labTama->setMargin(1);
     labSlot = label(this, QStringLiteral("999"), kLabSlot, "labSlot", false);
     labSlot->setFont(platform::layoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 20.25));
     labSlot->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     labSlot->setFrameStyle(QFrame::Box | QFrame::Plain);
     labSlot->setLineWidth(1);
+    labSlot->setIndent(0);
     labSlot->setForegroundRole(QPalette::WindowText);
     Label2 = label(this, QStringLiteral("個打つ"), kLabel2, "Label2");
     labMes = label(this, QString(), kLabMes, "labMes");

@@ -94,11 +94,13 @@ void BoardLayout::controls()
             QCOMPARE(l->frameShape(), QFrame::Panel);
             QCOMPARE(l->frameShadow(), QFrame::Sunken);
             QCOMPARE(l->lineWidth(), 1);
+            QCOMPARE(l->indent(), 0); // Qt would push framed text half an 'x' inwards
             break;
         case Look::FlatLine:
             QCOMPARE(l->frameShape(), QFrame::Box);
             QCOMPARE(l->frameShadow(), QFrame::Plain);
             QCOMPARE(l->lineWidth(), 1);
+            QCOMPARE(l->indent(), 0);
             break;
         }
     } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
