@@ -30,9 +30,25 @@ constexpr Place kLabel1{72, 24, 153, 33};
 
 constexpr std::array<int, 3> kCaps{100, 500, 1000};
 
-void place(QWidget *w, const Place &p)
+template <class W>
+W *placed(W *w, const Place &p, const char *name)
 {
+    w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(p.x, p.y, p.w, p.h);
+    return w;
+}
+
+// A group frame whose three radio buttons form one exclusive group, back to front.
+QGroupBox *radioGroup(QWidget *parent, const QString &title, const Place &frame, const char *name,
+                      std::array<QRadioButton *, 3> &buttons, const std::array<Place, 3> &places,
+                      const char *array, const std::array<QString, 3> &captions)
+{
+    auto *box = placed(new QGroupBox(title, parent), frame, name);
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = placed(new QRadioButton(captions[i], box), places[i], "");
+        buttons[i]->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i));
+    }
+    return box;
 }
 
 } // namespace
@@ -59,41 +75,18 @@ frmTitle *frmTitle::open()
 void frmTitle::buildControls()
 {
     // Created back to front: a later sibling lies in front of an earlier one.
-    Label1 = new QLabel(QStringLiteral("クエンロゲーム"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = placed(new QLabel(QStringLiteral("クエンロゲーム"), this), kLabel1, "Label1");
     Label1->setFont(platform::layoutFont(QStringLiteral("メイリオ"), 15.75));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setAutoFillBackground(true);
-    place(Label1, kLabel1);
 
-    Frame1 = new QGroupBox(QStringLiteral("台の難易度"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    place(Frame1, kFrame1);
-    const std::array<QString, 3> diffCaptions{QStringLiteral("EASY"), QStringLiteral("NORMAL"),
-                                              QStringLiteral("HARD")};
-    for (int i = 0; i < 3; ++i) {
-        optDiff[i] = new QRadioButton(diffCaptions[i], Frame1);
-        optDiff[i]->setObjectName(QStringLiteral("optDiff(%1)").arg(i));
-        place(optDiff[i], kOptDiff[i]);
-    }
-
-    cmdPlay = new QPushButton(QStringLiteral("プレイ開始"), this);
-    cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
-    place(cmdPlay, kCmdPlay);
-    cmdQuit = new QPushButton(QStringLiteral("プレイ終了"), this);
-    cmdQuit->setObjectName(QStringLiteral("cmdQuit"));
-    place(cmdQuit, kCmdQuit);
-
-    Frame2 = new QGroupBox(QStringLiteral("打ち止めの個数"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    place(Frame2, kFrame2);
-    const std::array<QString, 3> capCaptions{QStringLiteral("250個"), QStringLiteral("500個"),
-                                             QStringLiteral("1000個")};
-    for (int i = 0; i < 3; ++i) {
-        optUtidome[i] = new QRadioButton(capCaptions[i], Frame2);
-        optUtidome[i]->setObjectName(QStringLiteral("optUtidome(%1)").arg(i));
-        place(optUtidome[i], kOptUtidome[i]);
-    }
+    Frame1 = radioGroup(this, QStringLiteral("台の難易度"), kFrame1, "Frame1", optDiff, kOptDiff, "optDiff",
+                        {QStringLiteral("EASY"), QStringLiteral("NORMAL"), QStringLiteral("HARD")});
+    cmdPlay = placed(new QPushButton(QStringLiteral("プレイ開始"), this), kCmdPlay, "cmdPlay");
+    cmdQuit = placed(new QPushButton(QStringLiteral("プレイ終了"), this), kCmdQuit, "cmdQuit");
+    // The first cap caption is the stored one; the load writes all three anew.
+    Frame2 = radioGroup(this, QStringLiteral("打ち止めの個数"), kFrame2, "Frame2", optUtidome, kOptUtidome,
+                        "optUtidome", {QStringLiteral("250個"), QStringLiteral("500個"), QStringLiteral("1000個")});
 
     optDiff[0]->setChecked(true);
     optUtidome[0]->setChecked(true);
