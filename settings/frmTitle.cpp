@@ -76,6 +76,11 @@ void frmTitle::buildControls()
         optDiff[i]->setObjectName(QStringLiteral("optDiff(%1)").arg(i));
         place(optDiff[i], kOptDiff[i]);
     }
+    // The captions are English; a screen reader also hears them in Japanese.
+    const std::array<QString, 3> diffNames{QStringLiteral("やさしい（EASY）"), QStringLiteral("ふつう（NORMAL）"),
+                                           QStringLiteral("むずかしい（HARD）")};
+    for (int i = 0; i < 3; ++i)
+        optDiff[i]->setAccessibleName(diffNames[i]);
 
     cmdPlay = new QPushButton(QStringLiteral("プレイ開始"), this);
     cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
