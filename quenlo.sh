@@ -10,6 +10,8 @@ set -eu
 cd "$(dirname "$0")"
 
 PACKAGES="cmake make g++ qt6-base-dev fonts-ipafont-gothic fonts-noto-cjk"
+# The validators the installed desktop entry and metainfo are tested with.
+TEST_PACKAGES="desktop-file-utils appstream"
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 die() { echo "quenlo: $*" >&2; exit 1; }
@@ -57,12 +59,12 @@ run)
     exec ./build/quenlo
     ;;
 test)
-    need $PACKAGES
+    need $PACKAGES $TEST_PACKAGES
     build build
     ctest --test-dir build --output-on-failure -j "$JOBS"
     ;;
 sanitize)
-    need $PACKAGES
+    need $PACKAGES $TEST_PACKAGES
     build build-asan -DQUENLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan --output-on-failure -j "$JOBS"
