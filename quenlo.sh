@@ -69,7 +69,17 @@ sanitize)
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan --output-on-failure -j "$JOBS"
     ;;
+package)
+    # dpkg-shlibdeps (dpkg-dev) and file find the libraries the binary needs.
+    need $PACKAGES dpkg-dev file
+    build build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    (cd build-package && cpack)
+    cp build-package/quenlo_*.deb .
+    for deb in quenlo_*.deb; do
+        echo "quenlo: built $deb; install it with:  sudo apt-get install ./$deb"
+    done
+    ;;
 *)
-    die "usage: sh quenlo.sh run | test | sanitize"
+    die "usage: sh quenlo.sh run | test | sanitize | package"
     ;;
 esac
