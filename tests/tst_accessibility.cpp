@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -105,6 +106,9 @@ private slots:
     void keyboardShotMovesTheSpokenBall();
     void keyboardStopsTheSlot();
     void tabOrderOfTheBoard();
+    void settingsByKeyboard();
+    void messageBoxAnswersInJapanese_data();
+    void messageBoxAnswersInJapanese();
 
 private:
     std::unique_ptr<frmQuenlo> board;
@@ -335,6 +339,60 @@ void tst_accessibility::tabOrderOfTheBoard()
     QCOMPARE(board->txtShotTama->text(), QStringLiteral("2"));
     QTest::keyClick(board->cmdTamaPlusMinus[1], Qt::Key_Return);
     QCOMPARE(board->txtShotTama->text(), QStringLiteral("1"));
+}
+
+void tst_accessibility::settingsByKeyboard()
+{
+    title->show();
+    QVERIFY(QTest::qWaitForWindowActive(title.get()));
+    QCOMPARE(QApplication::focusWidget(), title->optDiff[0]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), title->optDiff[1]);
+    QVERIFY(accessible(title->optDiff[1])->state().checked);
+    QVERIFY(!accessible(title->optDiff[0])->state().checked);
+
+    // Tab leaves the group for the start button, which Space presses.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), title->cmdPlay);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    frmQuenlo *opened = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<frmQuenlo *>(w); b && b != board.get())
+            opened = b;
+    QVERIFY(opened);
+    QCOMPARE(Module1::diff, 1);
+    delete opened;
+}
+
+void tst_accessibility::messageBoxAnswersInJapanese_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << int(platform::MsgAnswer::Yes);
+    QTest::newRow("no") << int(QMessageBox::No) << int(platform::MsgAnswer::No);
+}
+
+void tst_accessibility::messageBoxAnswersInJapanese()
+{
+    QFETCH(int, button);
+    QFETCH(int, answer);
+    platform::setMessageResponder({});
+    QStringList names;
+    // Runs inside the box's own loop, once it is up.
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton *b : box->buttons())
+            names << nameOf(b);
+        box->button(QMessageBox::StandardButton(button))->click();
+    });
+    const auto got = platform::messageBox(nullptr, QStringLiteral("もう一度しますか？"), platform::MsgButtons::YesNo,
+                                          platform::MsgIcon::Information);
+    platform::setMessageResponder([](const platform::MsgRequest &) { return platform::MsgAnswer::No; });
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral("いいえ(N)"), QStringLiteral("はい(Y)")}));
+    QCOMPARE(int(got), answer);
 }
 
 QTEST_MAIN(tst_accessibility)
