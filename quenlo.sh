@@ -10,6 +10,8 @@ set -eu
 cd "$(dirname "$0")"
 
 PACKAGES="cmake make g++ qt6-base-dev fonts-ipafont-gothic fonts-noto-cjk"
+# The validators the installed desktop entry and metainfo are tested with.
+TEST_PACKAGES="desktop-file-utils appstream"
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 die() { echo "quenlo: $*" >&2; exit 1; }
@@ -63,17 +65,27 @@ run)
     exec ./build/quenlo
     ;;
 test)
-    need $PACKAGES
+    need $PACKAGES $TEST_PACKAGES
     build build
     ctest --test-dir build --output-on-failure -j "$JOBS"
     ;;
 sanitize)
-    need $PACKAGES
+    need $PACKAGES $TEST_PACKAGES
     build build-asan -DQUENLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan --output-on-failure -j "$JOBS"
     ;;
+package)
+    # dpkg-shlibdeps (dpkg-dev) and file find the libraries the binary needs.
+    need $PACKAGES dpkg-dev file
+    build build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    (cd build-package && cpack)
+    cp build-package/quenlo_*.deb .
+    for deb in quenlo_*.deb; do
+        echo "quenlo: built $deb; install it with:  sudo apt-get install ./$deb"
+    done
+    ;;
 *)
-    die "usage: sh quenlo.sh run | test | sanitize"
+    die "usage: sh quenlo.sh run | test | sanitize | package"
     ;;
 esac

@@ -94,6 +94,8 @@ void frmQuenlo::buildControls()
         imgSample[i]->setGeometry(kSample[i].x, kSample[i].y, kSample[i].w, kSample[i].h);
         imgSample[i]->setPicture(QPixmap(QString::fromLatin1(kSprites[i].resource)),
                                  QString::fromUtf8(kSprites[i].description));
+        imgSample[i]->setPlace(QStringLiteral("絵の見本 %1").arg(i + 1));
+        imgSample[i]->setOffStage(true);
     }
     auto makeCell = [this](std::array<platform::ImageCell *, rules::kCells> &cells, int i, const Place &p,
                            const char *array) {
@@ -101,6 +103,9 @@ void frmQuenlo::buildControls()
         cells[i]->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i));
         cells[i]->setGeometry(p.x, p.y, p.w, p.h);
         cells[i]->showPictureOf(*imgSample[rules::Empty]);
+        // Counted from 1, as a player counts the cells.
+        const QString place = &cells == &imgBall ? QStringLiteral("玉の通り道 %1") : QStringLiteral("ポケット %1");
+        cells[i]->setPlace(place.arg(i + 1));
     };
     // Back to front: imgTable(0), imgBall(0..4), imgTable(1..5), imgBall(5..9), imgTable(6..9).
     makeCell(imgTable, 0, pocketCell(0), "imgTable");
@@ -139,6 +144,16 @@ void frmQuenlo::buildControls()
     txtShotTama->setMaxLength(std::numeric_limits<int>::max());
     cmdTamaPlusMinus[0] = placed(new platform::GameButton(QStringLiteral("+"), this), kPlus, "cmdTamaPlusMinus(0)");
     cmdTamaPlusMinus[1] = placed(new platform::GameButton(QStringLiteral("-"), this), kMinus, "cmdTamaPlusMinus(1)");
+
+    // Names for a screen reader where the caption alone says too little; the
+    // labels speak their changing text and say what it is in the description.
+    cmdShot->setAccessibleDescription(QStringLiteral("押している間に力がたまり、離すと玉が飛ぶ"));
+    txtShotTama->setAccessibleName(QStringLiteral("打つ玉の数"));
+    cmdTamaPlusMinus[0]->setAccessibleName(QStringLiteral("打つ玉を増やす"));
+    cmdTamaPlusMinus[1]->setAccessibleName(QStringLiteral("打つ玉を減らす"));
+    labTama->setAccessibleDescription(QStringLiteral("残り玉の数／打ち止めの個数"));
+    labMes->setAccessibleDescription(QStringLiteral("結果"));
+    labSlot->setAccessibleDescription(QStringLiteral("スロット"));
 
     setTabOrder(cmdShot, txtShotTama);
     setTabOrder(txtShotTama, cmdTamaPlusMinus[0]);

@@ -1,5 +1,6 @@
 #include "messagebox.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -29,6 +30,12 @@ MsgAnswer messageBox(QWidget *parent, const QString &text, MsgButtons buttons, M
     // On the heap and watched: if the parent goes away inside the modal loop,
     // it takes the box with it and a stack object would be deleted twice.
     QPointer<QMessageBox> box = new QMessageBox(qicon, QStringLiteral("Quenlo"), text, qbuttons, parent);
+    // Qt's captions are English unless a translation is loaded; the game, and
+    // a screen reader reading its buttons, speak Japanese.
+    if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+        yes->setText(QStringLiteral("はい(&Y)"));
+    if (QAbstractButton *no = box->button(QMessageBox::No))
+        no->setText(QStringLiteral("いいえ(&N)"));
     const int chosen = box->exec();
     delete box.data();
     if (buttons == MsgButtons::Ok)

@@ -87,6 +87,11 @@ void frmTitle::buildControls()
     // The first cap caption is the stored one; the load writes all three anew.
     Frame2 = radioGroup(this, QStringLiteral("打ち止めの個数"), kFrame2, "Frame2", optUtidome, kOptUtidome,
                         "optUtidome", {QStringLiteral("250個"), QStringLiteral("500個"), QStringLiteral("1000個")});
+    // The captions are English; a screen reader also hears them in Japanese.
+    const std::array<QString, 3> diffNames{QStringLiteral("やさしい（EASY）"), QStringLiteral("ふつう（NORMAL）"),
+                                           QStringLiteral("むずかしい（HARD）")};
+    for (int i = 0; i < 3; ++i)
+        optDiff[i]->setAccessibleName(diffNames[i]);
 
     optDiff[0]->setChecked(true);
     optUtidome[0]->setChecked(true);

@@ -1,0 +1,77 @@
+// Pictures of both windows for the README, drawn offscreen. The draws are
+// seeded so the board comes out the same on every run and the committed
+// pictures change only when the windows do.
+//
+//   quenlo_shoot_windows OUTDIR [SCALE]
+// writes OUTDIR/settings.png and OUTDIR/board.png, or settings@2x.png and
+// board@2x.png for a scale of 2.
+
+#include "fonts.h"
+#include "frmQuenlo.h"
+#include "frmTitle.h"
+#include "messagebox.h"
+#include "module1.h"
+#include "random.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+int main(int argc, char *argv[])
+{
+    if (argc < 2) {
+        std::fputs("usage: quenlo_shoot_windows OUTDIR [SCALE]\n", stderr);
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const int scale = argc > 2 ? std::atoi(argv[2]) : 1;
+    if (scale < 1) {
+        std::fputs("quenlo_shoot_windows: the scale is a whole number from 1\n", stderr);
+        return 2;
+    }
+    // Before the application: Qt reads it once, at start.
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    platform::installFontSubstitutions();
+    QApplication::setFont(platform::windowDefaultFont());
+    std::mt19937 engine(7);
+    platform::setRandomSource([&engine] { return static_cast<float>(engine() >> 8) * (1.0f / 16777216.0f); });
+    platform::setMessageResponder([](const platform::MsgRequest &) { return platform::MsgAnswer::Ok; });
+
+    const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+    auto save = [&](QWidget *w, const char *name) {
+        w->show();
+        const QString path = QStringLiteral("%1/%2%3.png").arg(out, QLatin1String(name), suffix);
+        if (!w->grab().save(path)) {
+            std::fprintf(stderr, "quenlo_shoot_windows: cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(path));
+        return true;
+    };
+
+    frmTitle title;
+    if (!save(&title, "settings"))
+        return 1;
+
+    Module1::diff = 0;
+    Module1::utidome = 100;
+    frmQuenlo board;
+    // One shot played out, so the picture shows a result and a moved ball.
+    board.txtShotTama->setText(QStringLiteral("3"));
+    board.cmdShot_MouseDown();
+    for (int i = 0; i < 3; ++i)
+        board.timLever_Timer();
+    board.cmdShot_MouseUp();
+    board.cmdShot_Click();
+    while (board.timTama->isActive())
+        board.timTama_Timer();
+    return save(&board, "board") ? 0 : 1;
+}
