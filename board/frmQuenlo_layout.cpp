@@ -147,7 +147,7 @@ void frmQuenlo::buildControls()
 
     // Names for a screen reader where the caption alone says too little; the
     // labels speak their changing text and say what it is in the description.
-    cmdShot->setAccessibleDescription(QStringLiteral("押している間に力がたまり、離すと玉が飛ぶ"));
+    cmdShot->setAccessibleDescription(QStringLiteral("押している間に力がたまり、離すと玉が飛ぶ。キーボードでは↓キーを押している間に力をため、スペースで打つ"));
     txtShotTama->setAccessibleName(QStringLiteral("打つ玉の数"));
     cmdTamaPlusMinus[0]->setAccessibleName(QStringLiteral("打つ玉を増やす"));
     cmdTamaPlusMinus[1]->setAccessibleName(QStringLiteral("打つ玉を減らす"));
@@ -159,6 +159,9 @@ void frmQuenlo::buildControls()
     setTabOrder(txtShotTama, cmdTamaPlusMinus[0]);
     setTabOrder(cmdTamaPlusMinus[0], cmdTamaPlusMinus[1]);
     cmdShot->setFocus();
+    // Space launches at once; holding the Down arrow first charges, like
+    // pulling a plunger, so the keyboard can aim as the mouse does.
+    cmdShot->setHoldKey(Qt::Key_Down);
 
     connect(cmdShot, &platform::GameButton::mouseDown, this, &frmQuenlo::cmdShot_MouseDown);
     connect(cmdShot, &platform::GameButton::activated, this, &frmQuenlo::cmdShot_Click);

@@ -53,6 +53,15 @@ void GameButton::mouseReleaseEvent(QMouseEvent *e)
 
 void GameButton::keyPressEvent(QKeyEvent *e)
 {
+    if (m_holdKey && e->key() == m_holdKey) {
+        // Auto-repeat would press the lever again and again.
+        if (!e->isAutoRepeat() && !m_holdKeyDown) {
+            m_holdKeyDown = true;
+            emit mouseDown();
+        }
+        e->accept();
+        return;
+    }
     // Outside a dialog QPushButton ignores Enter; the game lets the focused
     // button take it, without making any button the window's default.
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -63,6 +72,38 @@ void GameButton::keyPressEvent(QKeyEvent *e)
         return;
     }
     QPushButton::keyPressEvent(e);
+}
+
+} // namespace platform
+
+namespace platform {
+
+void GameButton::keyReleaseEvent(QKeyEvent *e)
+{
+    if (m_holdKey && e->key() == m_holdKey) {
+        if (!e->isAutoRepeat())
+            letGoOfHoldKey();
+        e->accept();
+        return;
+    }
+    QPushButton::keyReleaseEvent(e);
+}
+
+void GameButton::focusOutEvent(QFocusEvent *e)
+{
+    // The key's release goes wherever the focus went; let go now instead.
+    QPointer<GameButton> self(this);
+    letGoOfHoldKey();
+    if (self)
+        QPushButton::focusOutEvent(e);
+}
+
+void GameButton::letGoOfHoldKey()
+{
+    if (!m_holdKeyDown)
+        return;
+    m_holdKeyDown = false;
+    emit mouseUp();
 }
 
 } // namespace platform

@@ -10,11 +10,17 @@ namespace platform {
 // alone. Keyboard activation (Space, or Enter while focused) raises activated
 // alone. QPushButton's own pressed/released also fire for Space, so they cannot
 // stand for the pointer.
+//
+// A hold key, when set, stands in for a pointer button that brings no
+// activation: holding it raises mouseDown, letting go (or losing the focus
+// while it is held) raises mouseUp. It lets a keyboard player charge.
 class GameButton : public QPushButton
 {
     Q_OBJECT
 public:
     explicit GameButton(const QString &caption, QWidget *parent = nullptr);
+
+    void setHoldKey(Qt::Key key) { m_holdKey = key; }
 
 signals:
     void mouseDown();
@@ -26,9 +32,15 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
 
 private:
+    void letGoOfHoldKey();
+
     Qt::MouseButtons m_held;
+    int m_holdKey = 0;
+    bool m_holdKeyDown = false;
 };
 
 } // namespace platform

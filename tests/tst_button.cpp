@@ -1,5 +1,8 @@
 #include "gamebutton.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 
 // What the game hears from its launch button for each way a player can use it.
@@ -11,7 +14,7 @@ private slots:
     void order();
 };
 
-enum class Gesture { Click, ClickOutside, Key, ClickDisablingItself, DisabledWhileHeld };
+enum class Gesture { Click, ClickOutside, Key, ClickDisablingItself, DisabledWhileHeld, HoldKey, HoldKeyLosingFocus };
 Q_DECLARE_METATYPE(Gesture)
 
 void ButtonEvents::order_data()
@@ -34,6 +37,11 @@ void ButtonEvents::order_data()
         << Gesture::ClickDisablingItself << int(Qt::LeftButton) << QStringLiteral("down click up");
     QTest::newRow("button disabled while held still releases")
         << Gesture::DisabledWhileHeld << int(Qt::LeftButton) << QStringLiteral("down up");
+    QTest::newRow("hold key charges like a pointer") << Gesture::HoldKey << int(Qt::Key_Down) << QStringLiteral("down up");
+    QTest::newRow("hold key auto-repeat presses once") << Gesture::HoldKey << int(Qt::Key_Down) << QStringLiteral("down up");
+    QTest::newRow("hold key let go by losing the focus")
+        << Gesture::HoldKeyLosingFocus << int(Qt::Key_Down) << QStringLiteral("down up");
+    QTest::newRow("other arrows are no hold key") << Gesture::HoldKey << int(Qt::Key_Up) << QString();
 }
 
 void ButtonEvents::order()
@@ -46,6 +54,9 @@ void ButtonEvents::order()
     window.resize(200, 100);
     platform::GameButton button(QStringLiteral("玉を打つ！"), &window);
     button.setGeometry(10, 10, 100, 30);
+    button.setHoldKey(Qt::Key_Down);
+    QLineEdit elsewhere(&window);
+    elsewhere.setGeometry(10, 50, 100, 30);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     button.setFocus();
@@ -73,6 +84,20 @@ void ButtonEvents::order()
         break;
     case Gesture::Key:
         QTest::keyClick(&button, Qt::Key(input));
+        break;
+    case Gesture::HoldKey:
+        QTest::keyPress(&button, Qt::Key(input));
+        if (QByteArray(QTest::currentDataTag()).contains("auto-repeat"))
+            for (int i = 0; i < 3; ++i) {
+                QKeyEvent repeat(QEvent::KeyPress, input, Qt::NoModifier, QString(), true);
+                QApplication::sendEvent(&button, &repeat);
+            }
+        QTest::keyRelease(&button, Qt::Key(input));
+        break;
+    case Gesture::HoldKeyLosingFocus:
+        QTest::keyPress(&button, Qt::Key(input));
+        elsewhere.setFocus();
+        QTest::keyRelease(&elsewhere, Qt::Key(input));
         break;
     case Gesture::DisabledWhileHeld:
         QTest::mousePress(&button, mouse, {}, inside);

@@ -22,6 +22,7 @@ private slots:
     void nonPrimaryButtonChargesWithoutLaunching();
     void keyboardLaunchMakesOneLap_data();
     void keyboardLaunchMakesOneLap();
+    void keyboardAimsWithTheDownArrow();
     void stakeButtons_data();
     void stakeButtons();
     void launchChecks_data();
@@ -219,6 +220,35 @@ void Play::keyboardLaunchMakesOneLap()
     QCOMPARE(QApplication::focusWidget(), board->cmdShot);
     QTest::keyClick(board->cmdShot, Qt::Key(key));
     QVERIFY(board->timTama->isActive());
+}
+
+void Play::keyboardAimsWithTheDownArrow()
+{
+    // Space alone always laps once and comes back to the same pocket; holding
+    // Down first charges, so a keyboard player can choose the cell.
+    startGame();
+    setPockets(rules::Empty);
+    QVERIFY(QTest::qWaitForWindowActive(board));
+    QTest::keyPress(board->cmdShot, Qt::Key_Down);
+    QVERIFY(board->leverOn && board->timLever->isActive());
+    for (int i = 0; i < 3; ++i)
+        board->timLever_Timer();
+    QTest::keyRelease(board->cmdShot, Qt::Key_Down);
+    QVERIFY(!board->leverOn && !board->timLever->isActive());
+    QCOMPARE(int(board->power), 13);
+    QVERIFY(idle());
+    QTest::keyClick(board->cmdShot, Qt::Key_Space);
+    QCOMPARE(flyToRest(board), 13);
+    QCOMPARE(int(board->tamaPos), 3);
+
+    // Space while Down is still held: the launch takes the focus away, which
+    // lets go of the lever, so the flight still ends.
+    QCOMPARE(QApplication::focusWidget(), board->cmdShot);
+    QTest::keyPress(board->cmdShot, Qt::Key_Down);
+    QTest::keyClick(board->cmdShot, Qt::Key_Space);
+    QVERIFY(!board->leverOn && !board->timLever->isActive());
+    QCOMPARE(flyToRest(board), 10);
+    QVERIFY(idle());
 }
 
 // ------------------------------------------------------------ stake
