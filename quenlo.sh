@@ -56,6 +56,13 @@ run)
     fi
     exec ./build/quenlo
     ;;
+bench)
+    # Xvfb gives the start-up figure a display to be measured on.
+    need $PACKAGES xvfb
+    build build
+    shift
+    exec ./build/bench/quenlo_bench "$@"
+    ;;
 test)
     need $PACKAGES
     build build
@@ -67,14 +74,7 @@ sanitize)
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan --output-on-failure -j "$JOBS"
     ;;
-bench)
-    # Xvfb gives the start-up figure a display to be measured on.
-    need $PACKAGES xvfb
-    build build
-    shift
-    exec ./build/bench/quenlo_bench "$@"
-    ;;
 *)
-    die "usage: sh quenlo.sh run | test | sanitize | bench"
+    die "usage: sh quenlo.sh run | test | sanitize"
     ;;
 esac

@@ -451,6 +451,9 @@ int main(int argc, char *argv[])
                                 onDisplay[1]["startup_ms"], 1.10));
     rows.push_back(ratioRow("board open (ms)", "%.2f", g["board_open_ms"], b["board_open_ms"], 1.5));
     rows.push_back(ratioRow("memory, board open (MiB)", "%.1f", g["rss_kib"] / 1024, b["rss_kib"] / 1024, 1.15));
+    rows.push_back({"memory, first window (MiB)", fmt("%.1f", g["rss_first_kib"] / 1024),
+                    fmt("%.1f", b["rss_first_kib"] / 1024), fmt("%.2f", g["rss_first_kib"] / b["rss_first_kib"]),
+                    "figure only", "-"});
 
     const Series &tg = timing[0], &tb = timing[1];
     {

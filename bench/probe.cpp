@@ -136,6 +136,7 @@ private:
     void firstFrame()
     {
         report("first_frame_ns", double(nowNs()));
+        report("rss_first_kib", double(rssKiB()));
         if (m_mode == "startup")
             return finish();
         // A player reads the settings before pressing start.
