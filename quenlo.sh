@@ -64,6 +64,13 @@ run)
     cmake --build build -j "$JOBS" --target quenlo
     exec ./build/quenlo
     ;;
+bench)
+    # Xvfb gives the start-up figure a display to be measured on.
+    need $PACKAGES xvfb
+    build build
+    shift
+    exec ./build/bench/quenlo_bench "$@"
+    ;;
 test)
     need $PACKAGES $TEST_PACKAGES
     build build

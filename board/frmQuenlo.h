@@ -28,6 +28,10 @@ public:
     explicit frmQuenlo(QWidget *parent = nullptr);
     ~frmQuenlo() override;
 
+    // Loads the board's sprites and fonts into Qt's caches ahead of the first
+    // board, so that opening it need not wait for them. Changes no state.
+    static void preload();
+
     // --- state (all zero or false before the load runs) ---
     Count tama = 0;
     Count winNum = 0;

@@ -7,8 +7,10 @@
 #include "imagecell.h"
 #include "timers.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTimer>
 
 #include <limits>
@@ -72,7 +74,33 @@ QLabel *label(QWidget *parent, const QString &caption, const Place &p, const cha
     return l;
 }
 
+// The two faces the board adds to the windows' default, shared with preload().
+QFont slotFont()
+{
+    return platform::layoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 20.25);
+}
+QFont messageFont()
+{
+    return platform::layoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 15.75, true, true);
+}
+
 } // namespace
+
+void frmQuenlo::preload()
+{
+    // QPixmap(path) leaves each decoded sprite in QPixmapCache, where the
+    // board's own QPixmap(path) then finds it.
+    for (const auto &sprite : kSprites)
+        QPixmap(QString::fromLatin1(sprite.resource));
+    // Matching a new face through fontconfig and rasterising its first glyphs
+    // is most of the cost; Qt keeps both, per face, for the whole process.
+    QImage scratch(200, 40, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&scratch);
+    p.setFont(slotFont());
+    p.drawText(0, 30, QStringLiteral("0123456789"));
+    p.setFont(messageFont());
+    p.drawText(0, 30, QStringLiteral("YOU"));
+}
 
 void frmQuenlo::buildControls()
 {
@@ -127,7 +155,7 @@ void frmQuenlo::buildControls()
     labTama->setIndent(0);
     labTama->setMargin(1);
     labSlot = label(this, QStringLiteral("999"), kLabSlot, "labSlot", false);
-    labSlot->setFont(platform::layoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 20.25));
+    labSlot->setFont(slotFont());
     labSlot->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     labSlot->setFrameStyle(QFrame::Box | QFrame::Plain);
     labSlot->setLineWidth(1);
@@ -135,7 +163,7 @@ void frmQuenlo::buildControls()
     labSlot->setForegroundRole(QPalette::WindowText);
     Label2 = label(this, QStringLiteral("個打つ"), kLabel2, "Label2");
     labMes = label(this, QString(), kLabMes, "labMes");
-    labMes->setFont(platform::layoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 15.75, true, true));
+    labMes->setFont(messageFont());
     labMes->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     cmdShot = placed(new platform::GameButton(QStringLiteral("玉を打つ！"), this), kCmdShot, "cmdShot");

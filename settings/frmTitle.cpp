@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -176,4 +177,15 @@ bool frmTitle::focusNextPrevChild(bool next)
     const int to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
     cycle[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void frmTitle::paintEvent(QPaintEvent *e)
+{
+    QWidget::paintEvent(e);
+    if (m_boardPreloaded)
+        return;
+    m_boardPreloaded = true;
+    // After the first frame, not before: it must not hold up the window, and
+    // the player reads the settings for far longer than the few ms it takes.
+    QTimer::singleShot(0, this, &frmQuenlo::preload);
 }

@@ -36,8 +36,11 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     void buildControls();
     void load();
+
+    bool m_boardPreloaded = false;
 };
