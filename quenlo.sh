@@ -93,6 +93,6 @@ package)
     done
     ;;
 *)
-    die "usage: sh quenlo.sh run | test | sanitize | package"
+    die "usage: sh quenlo.sh run | test | sanitize | bench | package"
     ;;
 esac
