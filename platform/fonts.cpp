@@ -12,7 +12,7 @@ const QString kNoto = QStringLiteral("Noto Sans CJK JP");
 void installFontSubstitutions()
 {
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), QStringList{kIpaP, kNoto});
-    QFont::insertSubstitutions(QStringLiteral("メイリオ"), QStringList{kNoto, kIpaP});
+    QFont::insertSubstitutions(QStringLiteral("メイリオ"), QStringList{kIpaP, kNoto});
 }
 
 QFont windowDefaultFont()
