@@ -311,6 +311,7 @@ private:
         settle();
         m_grab = nullptr;
         m_held = Qt::NoButton;
+        m_keyDown = -1;
         m_closed.clear();
     }
 
@@ -389,35 +390,39 @@ private:
             {Qt::Key_Left, "Left"}, {Qt::Key_Right, "Right"}, {Qt::Key_Up, "Up"}, {Qt::Key_Down, "Down"},
             {Qt::Key_Backspace, "Backspace"}, {Qt::Key_Escape, "Escape"},
         }};
-        const auto &[k, name] = keys[pick(keys.size())];
+        // A key goes down and, mostly at once, up; sometimes the up comes
+        // later, to whichever widget has the focus by then. One key is held
+        // at a time.
+        const bool releaseHeld = m_keyDown >= 0 && chance(400);
+        std::size_t at = releaseHeld ? static_cast<std::size_t>(m_keyDown) : pick(keys.size());
+        if (!releaseHeld && static_cast<int>(at) == m_keyDown)
+            at = (at + 3) % keys.size();
+        const auto &[k, name] = keys[at];
         const QString text = k == Qt::Key_Space ? QStringLiteral(" ") : k == Qt::Key_Return ? QStringLiteral("\r") : QString();
         const auto mods = k == Qt::Key_Enter ? Qt::KeypadModifier : k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
-        // A key goes down and, mostly at once, up; sometimes the up comes later.
-        const int how = static_cast<int>(pick(10));
         const QByteArray target = to->objectName().isEmpty() ? QByteArray(to->metaObject()->className())
                                                              : to->objectName().toUtf8();
+        auto send = [&](QEvent::Type type) {
+            QKeyEvent e(type, k, mods, text);
+            QSpontaneKeyEvent::setSpontaneous(&e);
+            QCoreApplication::sendEvent(to, &e);
+        };
         QPointer<QWidget> guard(to);
-        if (how < 8 || m_keyDown == k) {
-            if (m_keyDown == k) {
-                note("release %s on %s", name, target.constData());
-                m_keyDown = Qt::Key_unknown;
-            } else {
-                note("%s on %s", name, target.constData());
-                QKeyEvent press(QEvent::KeyPress, k, mods, text);
-                QSpontaneKeyEvent::setSpontaneous(&press);
-                QCoreApplication::sendEvent(to, &press);
-            }
-            if (guard) {
-                QKeyEvent release(QEvent::KeyRelease, k, mods, text);
-                QSpontaneKeyEvent::setSpontaneous(&release);
-                QCoreApplication::sendEvent(to, &release);
-            }
-        } else {
+        if (releaseHeld) {
+            note("release %s on %s", name, target.constData());
+            m_keyDown = -1;
+            m_keyTarget = nullptr;
+            send(QEvent::KeyRelease);
+        } else if (m_keyDown < 0 && chance(200)) {
             note("hold %s on %s", name, target.constData());
-            m_keyDown = k;
-            QKeyEvent press(QEvent::KeyPress, k, mods, text);
-            QSpontaneKeyEvent::setSpontaneous(&press);
-            QCoreApplication::sendEvent(to, &press);
+            m_keyDown = static_cast<int>(at);
+            m_keyTarget = to;
+            send(QEvent::KeyPress);
+        } else {
+            note("%s on %s", name, target.constData());
+            send(QEvent::KeyPress);
+            if (guard)
+                send(QEvent::KeyRelease);
         }
     }
 
@@ -713,8 +718,10 @@ private:
             fail(QStringLiteral("a flight during the slot"));
         if (b->timLever->isActive() && !b->leverOn)
             fail(QStringLiteral("the lever timer runs with the lever up"));
-        if (b->timLever->isActive() && !(m_grab == b->cmdShot && m_held))
-            fail(QStringLiteral("the lever charges with no pointer holding the launch button"));
+        const bool heldByPointer = m_grab == b->cmdShot && m_held;
+        const bool heldByKey = m_keyDown >= 0 && m_keyTarget == b->cmdShot;
+        if (b->timLever->isActive() && !heldByPointer && !heldByKey)
+            fail(QStringLiteral("the lever charges with nothing holding the launch button"));
 
         if (b->tamaPos < 0 || b->tamaPos >= rules::kCells) {
             fail(QStringLiteral("tamaPos %1").arg(b->tamaPos));
@@ -761,7 +768,8 @@ private:
 
     QPointer<QWidget> m_grab;
     Qt::MouseButtons m_held;
-    Qt::Key m_keyDown = Qt::Key_unknown;
+    int m_keyDown = -1; // the held key's place in the key table
+    QPointer<QWidget> m_keyTarget;
 };
 
 // Stakes in scripts no installed font covers make the shaper complain once per
