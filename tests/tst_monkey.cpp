@@ -6,7 +6,7 @@
 // A break prints the seed and the last events;
 //   QUENLO_MONKEY_SEED=<seed> build/tests/tst_monkey
 // replays that seed alone. QUENLO_MONKEY_EVENTS (events per seed, default
-// 5000) and QUENLO_MONKEY_SEEDS (seeds in a run, default 40) size the run;
+// 5000) and QUENLO_MONKEY_SEEDS (seeds in a run, default 100) size the run;
 // QUENLO_MONKEY_TRACE=1 prints every event as it goes.
 
 #include "frmQuenlo.h"
@@ -293,6 +293,11 @@ private:
                 }
             }
         }
+        // The window system would make the shown window active; focus moves
+        // only send their focus-in and focus-out to an active window.
+        QWidget *shown = m_board ? static_cast<QWidget *>(m_board) : m_title;
+        if (shown && QApplication::activeWindow() != shown)
+            QApplication::setActiveWindow(shown);
     }
 
     void checkFreshTitle(frmTitle *t)
@@ -816,7 +821,7 @@ private slots:
             QTest::addRow("seed %llu", seed) << seed;
             return;
         }
-        const long seeds = envNumber("QUENLO_MONKEY_SEEDS", 40);
+        const long seeds = envNumber("QUENLO_MONKEY_SEEDS", 100);
         for (long i = 0; i < seeds; ++i) {
             const qulonglong seed = 1000 + static_cast<qulonglong>(i) * 7919;
             QTest::addRow("seed %llu", seed) << seed;
