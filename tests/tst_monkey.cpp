@@ -351,11 +351,13 @@ private:
         const QByteArray name = w->objectName().toUtf8();
 
         // Qt hands every pointer event to the widget that took the first press
-        // until all buttons are up.
+        // until all buttons are up, or its window goes.
+        if (m_grab && !m_grab->window()->isVisible())
+            m_grab = nullptr;
         if (m_grab && m_held) {
             const Qt::MouseButton up = (m_held & Qt::LeftButton) ? Qt::LeftButton : Qt::RightButton;
             const bool inside = chance(600);
-            const bool other = chance(150); // the other button goes down as well
+            const bool other = chance(150) && m_held != (Qt::LeftButton | Qt::RightButton); // a second button
             QWidget *g = m_grab;
             if (other) {
                 const auto second = up == Qt::LeftButton ? Qt::RightButton : Qt::LeftButton;
@@ -375,8 +377,10 @@ private:
         m_held = Qt::NoButton;
         if (!w->isEnabled() || chance(500)) {
             note("click %s on %s", which, name.constData());
+            QPointer<QWidget> guard(w);
             sendMouse(w, QEvent::MouseButtonPress, button, true);
-            if (w) // a disabled widget never takes the grab; the release comes all the same
+            // A disabled widget takes no grab, but the release comes all the same.
+            if (guard)
                 sendMouse(w, QEvent::MouseButtonRelease, button, true);
             m_held = Qt::NoButton;
         } else {
