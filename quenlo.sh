@@ -4,6 +4,8 @@
 #   sh quenlo.sh run        build and start the game
 #   sh quenlo.sh test       build and run the whole test suite
 #   sh quenlo.sh sanitize   the test suite again, built with ASan + UBSan
+#   sh quenlo.sh leaks      whole games under valgrind: nothing of ours lost
+#   sh quenlo.sh fuzz       the stake text under libFuzzer for a minute
 #   sh quenlo.sh bench      build and run the benchmark
 #   sh quenlo.sh package    build a .deb
 set -eu
@@ -55,6 +57,35 @@ build() {
 }
 
 case "${1:-}" in
+leaks)
+    # Whole scripted games, the start-close cycles and a short monkey under
+    # memcheck: a definite leak fails, with the toolkit's own start-up
+    # allocations suppressed in tests/valgrind.supp.
+    need $PACKAGES valgrind
+    build build
+    for t in tst_play tst_lifecycle tst_lever tst_monkey; do
+        [ -x "build/tests/$t" ] || continue
+        echo "quenlo: $t under valgrind"
+        QT_QPA_PLATFORM=offscreen QUENLO_MONKEY_SEEDS=2 QUENLO_MONKEY_EVENTS=2000 \
+            valgrind --quiet --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
+            --error-exitcode=1 --suppressions=tests/valgrind.supp "build/tests/$t" -silent
+    done
+    ;;
+fuzz)
+    # libFuzzer comes with clang; its runtime with libclang-rt-14-dev.
+    need $PACKAGES clang libclang-rt-14-dev
+    if [ ! -f build-fuzz/CMakeCache.txt ]; then
+        cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+            -DQUENLO_FUZZ=ON -DQUENLO_SANITIZE=ON -DBUILD_TESTING=OFF >/dev/null
+    fi
+    cmake --build build-fuzz -j "$JOBS" --target fuzz_stake
+    # New inputs go to a corpus of the build's own; the committed seeds stay as they are.
+    mkdir -p build-fuzz/corpus
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ./build-fuzz/fuzz/fuzz_stake \
+        -max_total_time="${QUENLO_FUZZ_SECONDS:-60}" -print_final_stats=1 -artifact_prefix=build-fuzz/ \
+        build-fuzz/corpus fuzz/corpus 2>build-fuzz/fuzz.log || { tail -n 40 build-fuzz/fuzz.log >&2; exit 1; }
+    sed -n 's/^stat::number_of_executed_units: */quenlo: fuzz ran /p' build-fuzz/fuzz.log | sed 's/$/ inputs, no finding/'
+    ;;
 run)
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
         die "the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)"
@@ -79,7 +110,7 @@ test)
 sanitize)
     need $PACKAGES $TEST_PACKAGES
     build build-asan -DQUENLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan --output-on-failure -j "$JOBS"
     ;;
 package)
@@ -93,6 +124,6 @@ package)
     done
     ;;
 *)
-    die "usage: sh quenlo.sh run | test | sanitize | bench | package"
+    die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | bench | package"
     ;;
 esac

@@ -101,8 +101,14 @@ void frmQuenlo::timLever_Timer()
 
 void frmQuenlo::cmdShot_MouseUp()
 {
-    if (slotOn)
+    if (slotOn) {
+        // A lever held since before the slot (pressed, then launched from the
+        // keyboard) is let go all the same; ignoring this release would leave
+        // it charging with nobody holding it. The slot gives it no power.
+        leverOn = false;
+        timLever->stop();
         return;
+    }
     leverOn = false;
     timLever->stop();
     power = rules::saturate(std::int64_t{power} + rules::kReleasePower);

@@ -30,16 +30,11 @@ Count leverTick(Count power)
 
 std::int64_t stakeStep(std::int64_t stake, StakeStep step, Count stock)
 {
-    if (step == StakeStep::Down) {
-        stake -= 1;
-        if (stake <= 0)
-            stake = 1;
-    } else {
-        stake += 1;
-        if (stake > stock)
-            stake = stock;
-    }
-    return stake;
+    // Compared before stepping: a stake at either end of the wide type would
+    // overflow on the step itself.
+    if (step == StakeStep::Down)
+        return stake <= 1 ? 1 : stake - 1;
+    return stake >= stock ? stock : stake + 1;
 }
 
 PocketOutcome pocketOutcome(Count pocket)
