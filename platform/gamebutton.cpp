@@ -74,10 +74,6 @@ void GameButton::keyPressEvent(QKeyEvent *e)
     QPushButton::keyPressEvent(e);
 }
 
-} // namespace platform
-
-namespace platform {
-
 void GameButton::keyReleaseEvent(QKeyEvent *e)
 {
     if (m_holdKey && e->key() == m_holdKey) {
