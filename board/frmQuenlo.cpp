@@ -38,6 +38,10 @@ frmQuenlo::frmQuenlo(QWidget *parent)
 frmQuenlo::~frmQuenlo()
 {
     stopTimers();
+    // ~QWidget still hides the window and moves the focus, which can make a
+    // child button report a release; by then this object is no frmQuenlo.
+    for (QObject *child : children())
+        disconnect(child, nullptr, this, nullptr);
 }
 
 // ---------------------------------------------------------------- the load

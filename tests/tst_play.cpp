@@ -43,6 +43,7 @@ private slots:
     void closingStopsEverything_data();
     void closingStopsEverything();
     void closeWhileAskingWaitsForTheAnswer();
+    void deletingTheBoardWhileDownIsHeld();
     void messagesAreExact();
 
 private:
@@ -643,6 +644,20 @@ void Play::closeWhileAskingWaitsForTheAnswer()
     QVERIFY(!b);
     QCOMPARE(openWindows<frmTitle>().size(), 1);
     board = nullptr;
+}
+
+void Play::deletingTheBoardWhileDownIsHeld()
+{
+    // Destroying the window moves the focus off the held launch button, whose
+    // release must not reach a half-destroyed board (the sanitizer build
+    // reports the bad downcast if it does).
+    startGame();
+    QVERIFY(QTest::qWaitForWindowActive(board));
+    QTest::keyPress(board->cmdShot, Qt::Key_Down);
+    QVERIFY(board->leverOn);
+    delete board;
+    board = nullptr;
+    settle();
 }
 
 void Play::messagesAreExact()
