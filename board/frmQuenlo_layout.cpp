@@ -169,6 +169,7 @@ void frmQuenlo::buildControls()
     cmdShot = placed(new platform::GameButton(QStringLiteral("玉を打つ！"), this), kCmdShot, "cmdShot");
     txtShotTama = placed(new QLineEdit(QStringLiteral("1"), this), kTxtShotTama, "txtShotTama");
     txtShotTama->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    txtShotTama->setFont(platform::typedTextFont());
     txtShotTama->setMaxLength(std::numeric_limits<int>::max());
     cmdTamaPlusMinus[0] = placed(new platform::GameButton(QStringLiteral("+"), this), kPlus, "cmdTamaPlusMinus(0)");
     cmdTamaPlusMinus[1] = placed(new platform::GameButton(QStringLiteral("-"), this), kMinus, "cmdTamaPlusMinus(1)");

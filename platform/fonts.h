@@ -17,4 +17,8 @@ QFont windowDefaultFont();
 // A face named by the layout, at a fractional point size.
 QFont layoutFont(const QString &face, qreal points, bool bold = false, bool italic = false);
 
+// The default face for text the player types, which may hold any character:
+// other faces are merged in for what it lacks.
+QFont typedTextFont();
+
 } // namespace platform

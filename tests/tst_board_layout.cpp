@@ -31,6 +31,7 @@ private slots:
     void stateAfterLoad();
     void layoutFacesAreJapanese_data();
     void layoutFacesAreJapanese();
+    void everyTextHasItsGlyphs();
     void sprites_data();
     void sprites();
     void renderedBoardShowsTheTable_data();
@@ -56,7 +57,7 @@ void BoardLayout::controls_data()
     const int left = Qt::AlignLeft, centre = Qt::AlignHCenter;
     QTest::newRow("cmdTamaPlusMinus(1)") << "cmdTamaPlusMinus(1)" << QRect(208, 408, 25, 17) << "-" << def << Look::Plain << true << 0;
     QTest::newRow("cmdTamaPlusMinus(0)") << "cmdTamaPlusMinus(0)" << QRect(208, 392, 25, 17) << "+" << def << Look::Plain << true << 0;
-    QTest::newRow("txtShotTama") << "txtShotTama" << QRect(160, 400, 41, 25) << "1" << def << Look::Plain << true << left;
+    QTest::newRow("txtShotTama") << "txtShotTama" << QRect(160, 400, 41, 25) << "1" << platform::typedTextFont() << Look::Plain << true << left;
     QTest::newRow("cmdShot") << "cmdShot" << QRect(40, 392, 105, 33) << "玉を打つ！" << def << Look::Plain << true << 0;
     QTest::newRow("labMes") << "labMes" << QRect(16, 48, 273, 33) << "" << mes << Look::Plain << true << centre;
     QTest::newRow("Label2") << "Label2" << QRect(240, 408, 57, 17) << "個打つ" << def << Look::Plain << true << left;
@@ -223,6 +224,33 @@ void BoardLayout::layoutFacesAreJapanese()
     QVERIFY2(family == QLatin1String("IPAPGothic") || family.startsWith(QLatin1String("Noto Sans CJK")),
              qPrintable(family));
     QVERIFY(QFontMetrics(platform::windowDefaultFont()).height() <= 17);
+}
+
+void BoardLayout::everyTextHasItsGlyphs()
+{
+    // The windows' faces merge in no fallback, so a character missing from
+    // the face would show as an empty box.
+    frmQuenlo board;
+    frmTitle title;
+    QStringList texts{"YOU LOSE", "YOU WIN!", "BONUS CHANCE!", "NO BONUS", "NORM BONUS!", "BIG BONUS!!",
+                      "GREAT BONUS!!!", "スロットを止める！", "0123456789/",
+                      "打つ玉は0個以下にはできません！", "持っている玉以上を打つことはできません！",
+                      "おめでとう！ 打ち止めです！", "残念でした。　ゲームオーバーです", "もう一度しますか？",
+                      "はい(Y)", "いいえ(N)", "OK"};
+    QList<QPair<QFont, QString>> shown;
+    for (const QString &t : texts)
+        for (const QFont &f : {platform::windowDefaultFont(), board.labMes->font(), board.labSlot->font()})
+            shown.append({f, t});
+    for (QWidget *w : board.findChildren<QWidget *>() + title.findChildren<QWidget *>())
+        for (const char *property : {"text", "title"})
+            if (const QVariant v = w->property(property); v.isValid())
+                shown.append({w->font(), v.toString()});
+    for (const auto &[font, text] : shown) {
+        const QFontMetrics m(font);
+        for (const char32_t c : text.toUcs4())
+            QVERIFY2(c == U'\u3000' || c == U' ' || m.inFontUcs4(c),
+                     qPrintable(QStringLiteral("%1 lacks %2 in \"%3\"").arg(QFontInfo(font).family(), QString::fromUcs4(&c, 1), text)));
+    }
 }
 
 void BoardLayout::sprites_data()
