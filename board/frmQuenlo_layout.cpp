@@ -100,6 +100,8 @@ void frmQuenlo::preload()
     p.drawText(0, 30, QStringLiteral("0123456789"));
     p.setFont(messageFont());
     p.drawText(0, 30, QStringLiteral("YOU"));
+    p.setFont(platform::typedTextFont());
+    p.drawText(0, 30, QStringLiteral("1"));
 }
 
 void frmQuenlo::buildControls()
