@@ -57,7 +57,6 @@ void ImageCell::setPicture(const QPixmap &picture, const QString &description)
     m_description = description;
     updateAccessibleName();
     update();
-    emit pictureChanged();
 }
 
 void ImageCell::showPictureOf(const ImageCell &other)

@@ -32,9 +32,6 @@ public:
     void setOffStage(bool offStage) { m_offStage = offStage; }
     bool isOffStage() const { return m_offStage; }
 
-signals:
-    void pictureChanged();
-
 protected:
     void paintEvent(QPaintEvent *) override;
 

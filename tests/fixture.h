@@ -32,9 +32,9 @@ struct ScriptedRandom
         });
     }
     ~ScriptedRandom() { platform::setRandomSource({}); }
-    // The nine shuffle draws that leave the table exactly as makeDAI fills it
-    // would not exist (every value moves), so tests that need a known table
-    // set DAI directly instead.
+    // The draws that make the next spin show these digits. (Tests that need
+    // a known pocket table set DAI directly: no draws can leave a value where
+    // makeDAI first put it.)
     void reels(int a, int b, int c)
     {
         for (int d : {a, b, c})
