@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Quenlo's one entry point: installs what a fresh Debian 12 machine lacks,
 # builds, and then plays, tests, benchmarks or packages the game.
 #   sh quenlo.sh run        build and start the game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The baseline: a bare Qt Widgets window with one label, started and measured
 // exactly as the game is. The label shows Japanese, as every game window does.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark: the game against a bare Qt window, side by side, and the
 // rules core on its own. Prints one table of figures; it passes or fails
 // nothing, because the machines it runs on are shared and noisy.

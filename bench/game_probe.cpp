@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked with the game's own main(): the game as shipped, plus the probe.
 
 #include "probe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmQuenlo.h"
 
 #include "gamebutton.h"

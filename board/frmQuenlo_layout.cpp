@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board window's controls: places, sizes, fonts and first state.
 
 #include "frmQuenlo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The board's rules as plain values: no toolkit, so they can be tested and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a stake text: the number it reads as, the stake buttons'
 // step from it, and the launch's refusal. Never a crash or undefined
 // behaviour, the same answer twice, and for plain decimal texts the answer of

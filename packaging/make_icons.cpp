@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the application icons from the bonus crown sprite: the square around
 // the crown, enlarged or reduced pixel for pixel, so every icon keeps the
 // sprite's two colours and hard edges at every size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gamebutton.h"
 
 #include <QKeyEvent>

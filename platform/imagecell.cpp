@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imagecell.h"
 
 #include <QAccessibleWidget>

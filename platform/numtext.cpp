@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "numtext.h"
 
 #include "leadingnumber.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmTitle.h"
 
 #include "frmQuenlo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader meets in both windows: the QAccessible tree, its names
 // and states, and how they follow a shot played from the keyboard alone.
 

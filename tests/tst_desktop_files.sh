@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch root and holds what lands there to the
 # desktop's own validators, the way a software centre and a menu read it.
 #   sh tst_desktop_files.sh BUILD_DIR APP_ID ICON_SIZES...

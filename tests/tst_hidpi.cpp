@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both windows at a device pixel ratio of 2, as QT_SCALE_FACTOR=2 gives them:
 // twice the pixels, sprites blown up pixel for pixel, text drawn at the finer
 // resolution rather than enlarged.

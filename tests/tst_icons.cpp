@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application icons drawn at build time from the bonus crown: every size
 // the desktop asks for, square, and nothing but the sprite's two colours.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lever under hands that do several things at once: a pointer held on the
 // launch button while the keyboard launches, through a flight into the slot.
 

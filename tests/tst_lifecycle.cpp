@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows coming and going: a close request in each state the board can be
 // in, and a thousand games started and closed in a row.
 

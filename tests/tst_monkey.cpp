@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A seeded random player against the real windows. It presses, releases and
 // clicks every button with either pointer button, types hostile stakes, ticks
 // the timers whenever it likes, closes the board at any moment and answers the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "leadingnumber.h"
 #include "numtext.h"
 

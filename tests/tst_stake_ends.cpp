@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stake buttons at the ends of the wide type. The box never reads past
 // the number limit, but the rule takes any wide value and must not overflow.
 

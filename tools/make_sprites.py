@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the four 50x50 board sprites as two-colour XPM files in assets/.
 
 Run it again only to change a picture; the XPM files are committed so the
@@ -46,7 +47,7 @@ def write_xpm(path, name, colour, cells):
     for r in range(SIZE):
         rows.append("".join("X" if (c, r) in cells else "." for c in range(SIZE)))
     with open(path, "w") as f:
-        f.write("/* XPM */\nstatic const char *%s[] = {\n" % name)
+        f.write("/* XPM */\n/* SPDX-License-Identifier: MIT */\nstatic const char *%s[] = {\n" % name)
         ncol = 2 if cells else 1
         f.write('"%d %d %d 1",\n' % (SIZE, SIZE, ncol))
         f.write('". c %s",\n' % GREY)

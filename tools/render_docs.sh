@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Redraws the README's pictures of both windows into docs/, offscreen, at
 # scale 1 and 2. Run it after changing how a window looks, and commit the result.
 set -eu

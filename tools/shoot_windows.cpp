@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of both windows for the README, drawn offscreen. The draws are
 // seeded so the board comes out the same on every run and the committed
 // pictures change only when the windows do.
