@@ -8,13 +8,14 @@
 #   sh quenlo.sh leaks      whole games under valgrind: nothing of ours lost
 #   sh quenlo.sh fuzz       the stake text under libFuzzer for a minute
 #   sh quenlo.sh bench      build and run the benchmark
-#   sh quenlo.sh package    build a .deb
+#   sh quenlo.sh package    build a .deb and check it with lintian
 set -eu
 cd "$(dirname "$0")"
 
 PACKAGES="cmake make g++ qt6-base-dev fonts-ipafont-gothic fonts-noto-cjk"
-# The validators the installed desktop entry and metainfo are tested with.
-TEST_PACKAGES="desktop-file-utils appstream"
+# The validators the installed desktop entry and metainfo are tested with, and
+# Debian's package checker with what cpack needs to build the .deb it checks.
+TEST_PACKAGES="desktop-file-utils appstream lintian dpkg-dev file"
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 die() { echo "quenlo: $*" >&2; exit 1; }
@@ -122,6 +123,11 @@ package)
     cpack --preset package
     cp build-package/quenlo_*.deb .
     for deb in quenlo_*.deb; do
+        # Debian's checker, where installed: any error or warning fails.
+        if command -v lintian >/dev/null 2>&1; then
+            lintian --fail-on error,warning "$deb" || die "lintian rejects $deb"
+            echo "quenlo: lintian finds no error or warning in $deb"
+        fi
         echo "quenlo: built $deb; install it with:  sudo apt-get install ./$deb"
     done
     ;;
