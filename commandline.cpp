@@ -46,7 +46,8 @@ QString helpText()
         "\n"
         "Quenlo (クエンロゲーム), a ball launching game of skill and chance.\n"
         "With no option it opens its settings window; it needs a desktop session.\n"
-        "腕と運の玉打ちゲーム。オプションなしで初期設定の画面を開きます（デスクトップが必要です）。\n"
+        "腕と運の玉打ちゲームです。オプションなしで初期設定の画面を開きます。\n"
+        "デスクトップのセッションが必要です。\n"
         "\n"
         "Options / オプション:\n");
     for (const Option &o : kOptions) {
