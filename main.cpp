@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "commandline.h"
 #include "fonts.h"
 #include "frmTitle.h"
 
@@ -11,6 +12,9 @@
 
 int main(int argc, char *argv[])
 {
+    if (const auto status = commandline::handle(argc, argv))
+        return *status;
+
     // Without a display Qt aborts with a long plugin message; say what is wrong instead.
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::fputs("quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)\n", stderr);

@@ -8,13 +8,14 @@
 #   sh quenlo.sh leaks      whole games under valgrind: nothing of ours lost
 #   sh quenlo.sh fuzz       the stake text under libFuzzer for a minute
 #   sh quenlo.sh bench      build and run the benchmark
-#   sh quenlo.sh package    build a .deb
+#   sh quenlo.sh package    build a .deb and check it with lintian
 set -eu
 cd "$(dirname "$0")"
 
 PACKAGES="cmake make g++ qt6-base-dev fonts-ipafont-gothic fonts-noto-cjk"
-# The validators the installed desktop entry and metainfo are tested with.
-TEST_PACKAGES="desktop-file-utils appstream"
+# The validators the installed desktop entry and metainfo are tested with, and
+# Debian's package checker with what cpack needs to build the .deb it checks.
+TEST_PACKAGES="desktop-file-utils appstream lintian dpkg-dev file"
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 die() { echo "quenlo: $*" >&2; exit 1; }
@@ -43,18 +44,25 @@ run as root:  $cmd"
     fi
 }
 
-# configure DIR [cmake options...]: once; later runs reuse the cache.
+# The build directory of each preset in CMakePresets.json.
+build_dir() {
+    case $1 in default) echo build ;; *) echo "build-$1" ;; esac
+}
+
+# configure PRESET: once, and again after the presets change; later runs
+# reuse the cache.
 configure() {
-    dir=$1; shift
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cache="$(build_dir "$1")/CMakeCache.txt"
+    if [ ! -f "$cache" ] || [ CMakePresets.json -nt "$cache" ]; then
+        cmake --preset "$1" >/dev/null
     fi
 }
 
-# build DIR [cmake options...]: configures once, then builds incrementally.
+# build PRESET [cmake --build options...]: configures, then builds incrementally.
 build() {
-    configure "$@"
-    cmake --build "$1" -j "$JOBS"
+    preset=$1; shift
+    configure "$preset"
+    cmake --build --preset "$preset" -j "$JOBS" "$@"
 }
 
 case "${1:-}" in
@@ -63,7 +71,7 @@ leaks)
     # memcheck: a definite leak fails, with the toolkit's own start-up
     # allocations suppressed in tests/valgrind.supp.
     need $PACKAGES valgrind
-    build build
+    build default
     for t in tst_play tst_lifecycle tst_lever tst_monkey; do
         [ -x "build/tests/$t" ] || continue
         echo "quenlo: $t under valgrind"
@@ -75,11 +83,7 @@ leaks)
 fuzz)
     # libFuzzer comes with clang; its runtime with libclang-rt-14-dev.
     need $PACKAGES clang libclang-rt-14-dev
-    if [ ! -f build-fuzz/CMakeCache.txt ]; then
-        cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-            -DQUENLO_FUZZ=ON -DQUENLO_SANITIZE=ON -DBUILD_TESTING=OFF >/dev/null
-    fi
-    cmake --build build-fuzz -j "$JOBS" --target fuzz_stake
+    build fuzz
     # New inputs go to a corpus of the build's own; the committed seeds stay as they are.
     mkdir -p build-fuzz/corpus
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ./build-fuzz/fuzz/fuzz_stake \
@@ -92,35 +96,38 @@ run)
         die "the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)"
     fi
     need $PACKAGES
-    configure build
-    cmake --build build -j "$JOBS" --target quenlo
+    build default --target quenlo
     exec ./build/quenlo
     ;;
 bench)
     # Xvfb gives the start-up figure a display to be measured on.
     need $PACKAGES xvfb
-    build build
+    build default
     shift
     exec ./build/bench/quenlo_bench "$@"
     ;;
 test)
     need $PACKAGES $TEST_PACKAGES
-    build build
-    ctest --test-dir build --output-on-failure -j "$JOBS"
+    build default
+    ctest --preset default -j "$JOBS"
     ;;
 sanitize)
     need $PACKAGES $TEST_PACKAGES
-    build build-asan -DQUENLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+    build asan
+    ctest --preset asan -j "$JOBS"
     ;;
 package)
     # dpkg-shlibdeps (dpkg-dev) and file find the libraries the binary needs.
     need $PACKAGES dpkg-dev file
-    build build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-    (cd build-package && cpack)
+    build package
+    cpack --preset package
     cp build-package/quenlo_*.deb .
     for deb in quenlo_*.deb; do
+        # Debian's checker, where installed: any error or warning fails.
+        if command -v lintian >/dev/null 2>&1; then
+            lintian --fail-on error,warning "$deb" || die "lintian rejects $deb"
+            echo "quenlo: lintian finds no error or warning in $deb"
+        fi
         echo "quenlo: built $deb; install it with:  sudo apt-get install ./$deb"
     done
     ;;

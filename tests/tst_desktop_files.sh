@@ -19,7 +19,7 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 share="$root/usr/share"
 desktop="$share/applications/$id.desktop"
 metainfo="$share/metainfo/$id.metainfo.xml"
-[ -x "$root/usr/bin/quenlo" ] || fail "no executable usr/bin/quenlo"
+[ -x "$root/usr/games/quenlo" ] || fail "no executable usr/games/quenlo"
 [ -f "$desktop" ] || fail "no desktop entry $desktop"
 [ -f "$metainfo" ] || fail "no metainfo $metainfo"
 
@@ -36,7 +36,7 @@ entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry Name)" = "クエンロゲーム" ] || fail "Name is '$(entry Name)'"
 [ "$(entry 'Name\[en\]')" = "Quenlo" ] || fail "Name[en] is '$(entry 'Name\[en\]')'"
 [ "$(entry Categories)" = "Game;" ] || fail "Categories is '$(entry Categories)'"
-[ -x "$root/usr/bin/$(entry Exec)" ] || fail "Exec '$(entry Exec)' is not installed"
+[ -x "$root/usr/games/$(entry Exec)" ] || fail "Exec '$(entry Exec)' is not installed"
 icon=$(entry Icon)
 for size in "$@"; do
     png="$share/icons/hicolor/${size}x${size}/apps/$icon.png"

@@ -4,7 +4,7 @@
 # scale 1 and 2. Run it after changing how a window looks, and commit the result.
 set -eu
 cd "$(dirname "$0")/.."
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+[ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
 cmake --build build --target quenlo_shoot_windows -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 mkdir -p docs
 ./build/tools/quenlo_shoot_windows docs 1

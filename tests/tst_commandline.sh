@@ -1,0 +1,56 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The command line with no desktop session at all: the answers to --help and
+# --version, the mistakes, and the game's one line when it cannot start. Then
+# the manual page must list the options --help lists.
+#   sh tst_commandline.sh QUENLO VERSION MAN_PAGE
+set -eu
+quenlo=$1; version=$2; man=$3
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+out="$scratch/out"; err="$scratch/err"
+
+# Arguments (one word or none) | exit status | where the answer goes, with
+# "=" when it must be all that is printed | a line of the answer
+while IFS='|' read -r arg status stream text; do
+    label="quenlo ${arg:-(no option)}"
+    set --
+    [ -z "$arg" ] || set -- "$arg"
+    rc=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quenlo" "$@" >"$out" 2>"$err" </dev/null || rc=$?
+    [ "$rc" = "$status" ] || fail "$label: exit status $rc, not $status"
+    case $stream in out*) answer=$out; other=$err ;; *) answer=$err; other=$out ;; esac
+    if [ "${stream%=}" != "$stream" ]; then
+        [ "$(cat "$answer")" = "$text" ] || fail "$label: printed '$(cat "$answer")', not just '$text'"
+    else
+        grep -qxF -- "$text" "$answer" || fail "$label: no line '$text' in: $(cat "$answer")"
+    fi
+    [ ! -s "$other" ] || fail "$label: unexpected output: $(cat "$other")"
+    # A mistake is followed by the usage, so the player sees what would do.
+    [ "$status" != 2 ] || grep -qxF "Usage: quenlo [OPTION]" "$err" || fail "$label: no usage after the error"
+done <<EOF
+--help|0|out|Usage: quenlo [OPTION]
+-h|0|out|使い方: quenlo [オプション]
+--help|0|out|  -v, --version  show the version and exit
+--version|0|out=|quenlo $version
+-v|0|out=|quenlo $version
+-version|0|out=|quenlo $version
+--bogus|2|err|quenlo: Unknown option 'bogus'.
+-platform|2|err|quenlo: Unknown option 'platform'.
+--help=yes|2|err|quenlo: Unexpected value after '--help'.
+stray|2|err|quenlo: Unexpected argument 'stray'.
+|1|err=|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
+EOF
+
+# The options in both, as "-h, --help" lines.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quenlo" --help |
+    sed -n 's/^  \(-[^ ]*, --[^ ]*\) .*/\1/p' >"$scratch/help"
+sed -n '/^\.SH OPTIONS/,/^\.SH /s/^\.BR \(.*\)/\1/p' "$man" |
+    sed 's/\\-/-/g; s/ ", " /, /g' >"$scratch/man"
+[ -s "$scratch/help" ] || fail "--help lists no option"
+diff -u "$scratch/help" "$scratch/man" >&2 || fail "the manual page and --help list different options"
+[ "$failures" = 0 ] || exit 1
+echo "PASS"
