@@ -274,6 +274,12 @@ void Play::stakeButtons_data()
     QTest::newRow("- 5") << "5" << 1 << "4";
     QTest::newRow("- 99999 does not wrap") << "99999" << 1 << "99998";
     QTest::newRow("- full-width") << "１２" << 1 << "11";
+    QTest::newRow("- full-width minus") << "－５" << 1 << "1";
+    QTest::newRow("+ full-width point") << "１．５" << 0 << "3";
+    QTest::newRow("+ superscript is no digit") << "3²" << 0 << "4";
+    QTest::newRow("+ circled five is no number") << "⑤" << 0 << "1";
+    QTest::newRow("+ circled one is no number") << "①" << 0 << "1";
+    QTest::newRow("+ vulgar half is no number") << "½" << 0 << "1";
 }
 
 void Play::stakeButtons()
@@ -306,6 +312,14 @@ void Play::launchChecks_data()
     QTest::newRow("2.5") << "2.5" << 2 << "";
     QTest::newRow("3.5") << "3.5" << 4 << "";
     QTest::newRow("the whole stock") << "10" << 10 << "";
+    QTest::newRow("full-width after an ideographic space") << "\u3000３" << 3 << "";
+    QTest::newRow("full-width 1.5") << "１．５" << 2 << "";
+    QTest::newRow("full-width 12") << "１２" << 0 << high;
+    QTest::newRow("full-width minus") << "－５" << 0 << low;
+    QTest::newRow("superscript is no digit") << "3²" << 3 << "";
+    QTest::newRow("circled five") << "⑤" << 0 << low;
+    QTest::newRow("circled one") << "①" << 0 << low;
+    QTest::newRow("vulgar half") << "½" << 0 << low;
 }
 
 void Play::launchChecks()
