@@ -140,9 +140,10 @@ void frmQuenlo::launch()
         return;
     }
     shotTama = static_cast<Count>(n);
-    // Space while the pointer holds the lever: no release follows this click
-    // before the flight, so the launch lets go of the lever itself, as losing
-    // the focus does for the Down key, and the pointer's release counts no more.
+    // A key launch while the pointer holds the lever: no release follows this
+    // click before the flight, so the launch lets go of the lever itself, as
+    // losing the focus does for the Down key, and the pointer's release, when
+    // it comes, counts no more.
     if (cmdShot->pointerHeld()) {
         cmdShot->forgetHeld();
         cmdShot_MouseUp();
