@@ -140,6 +140,14 @@ void frmQuenlo::launch()
         return;
     }
     shotTama = static_cast<Count>(n);
+    // A key launch while the pointer holds the lever: no release follows this
+    // click before the flight, so the launch lets go of the lever itself, as
+    // losing the focus does for the Down key, and the pointer's release, when
+    // it comes, counts no more.
+    if (cmdShot->pointerHeld()) {
+        cmdShot->forgetHeld();
+        cmdShot_MouseUp();
+    }
     // A launch from the keyboard brings no press and no release: with no power
     // it would never come to rest. It makes one lap, like a quick click.
     if (power <= 0 && !leverOn)
@@ -220,6 +228,10 @@ void frmQuenlo::restart()
     // The load alone would leave a running slot or lever as it was; a new game
     // starts from a quiet board.
     stopTimers();
+    // The release of the click that stopped the slot, or of anything else held
+    // through the question, would charge the new game.
+    cmdShot->forgetHeld();
+    power = 0;
     leverOn = false;
     slotOn = false;
     cmdShot->setText(kShotCaption);

@@ -2,7 +2,8 @@
 // Any bytes as a stake text: the number it reads as, the stake buttons'
 // step from it, and the launch's refusal. Never a crash or undefined
 // behaviour, the same answer twice, and for plain decimal texts the answer of
-// a reference written the long way round, on decimal strings.
+// a reference written the long way round, on decimal strings; full-width
+// digits and signs read as ASCII ones, and no other character folds.
 
 #include "leadingnumber.h"
 #include "numtext.h"
@@ -82,9 +83,29 @@ std::optional<std::int64_t> reference(std::string_view s)
     return negative ? -n : n;
 }
 
-bool isAscii(std::string_view s)
+// The text as numberFromText must read it, worked out by code point: ASCII as
+// it is, the full-width digits, plus, minus and full stop and the ideographic
+// space as their ASCII forms, and anything else as a byte that ends a number.
+std::string folded(const QString &text)
 {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string out;
+    for (const char32_t c : text.toStdU32String()) {
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else if (c >= U'\uFF10' && c <= U'\uFF19')
+            out += static_cast<char>('0' + (c - U'\uFF10'));
+        else if (c == U'\uFF0B')
+            out += '+';
+        else if (c == U'\uFF0D')
+            out += '-';
+        else if (c == U'\uFF0E')
+            out += '.';
+        else if (c == U'\u3000')
+            out += ' ';
+        else
+            out += '\x80';
+    }
+    return out;
 }
 
 std::int64_t int64From(std::string_view s)
@@ -121,8 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::int64_t n = platform::numberFromText(text);
     expect(n >= -kNumberLimit && n <= kNumberLimit, "numberFromText out of range", bytes, n, 0);
     expect(platform::numberFromText(text) == n, "numberFromText twice", bytes, platform::numberFromText(text), n);
-    if (isAscii(bytes) && bytes.find('\0') == std::string_view::npos)
-        expect(n == lead, "numberFromText of ASCII", bytes, n, lead);
+    const std::string fold = folded(text);
+    const std::int64_t foldLead = platform::leadingNumber(fold);
+    expect(n == foldLead, "numberFromText against the folds", bytes, n, foldLead);
+    if (const auto want = reference(fold))
+        expect(n == *want, "numberFromText against the reference", bytes, n, *want);
 
     // What the box shows after a stake button reads back as itself.
     const std::int64_t again = platform::numberFromText(platform::textFromNumber(n));

@@ -47,9 +47,17 @@ void GameButton::mouseReleaseEvent(QMouseEvent *e)
     m_held &= ~e->button();
     // The base class emits clicked from here; the game wants the release after it.
     QPointer<GameButton> self(this);
+    const unsigned forgotten = m_forgotten;
     QPushButton::mouseReleaseEvent(e);
-    if (self)
+    if (self && forgotten == m_forgotten)
         emit mouseUp();
+}
+
+void GameButton::forgetHeld()
+{
+    m_held = Qt::NoButton;
+    m_holdKeyDown = false;
+    ++m_forgotten;
 }
 
 void GameButton::keyPressEvent(QKeyEvent *e)

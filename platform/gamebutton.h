@@ -23,6 +23,12 @@ public:
 
     void setHoldKey(Qt::Key key) { m_holdKey = key; }
 
+    // Whether a pointer button pressed on this button is still down.
+    bool pointerHeld() const { return m_held != Qt::NoButton; }
+    // What is held now (pointer buttons, the hold key) raises no mouseUp when
+    // let go, even a release whose click is running right now.
+    void forgetHeld();
+
 signals:
     void mouseDown();
     void activated();
@@ -42,6 +48,7 @@ private:
     Qt::MouseButtons m_held;
     int m_holdKey = 0;
     bool m_holdKeyDown = false;
+    unsigned m_forgotten = 0; // counts forgetHeld calls
 };
 
 } // namespace platform

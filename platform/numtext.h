@@ -7,10 +7,12 @@
 
 namespace platform {
 
-// The leading decimal number of a text box's text (see leadingNumber). Digits,
-// signs and blanks typed full-width through a Japanese input method read like
-// their ASCII forms ("１２" is 12); the text itself is not changed. Wider than
-// 16 bits on purpose: callers compare it with the stock before narrowing.
+// The leading decimal number of a text box's text (see leadingNumber). The
+// full-width digits, plus, minus and full stop and the ideographic space that
+// a Japanese input method types read like their ASCII forms ("１２" is 12);
+// no other character folds ("3²" is 3, "⑤" is 0). The text itself is not
+// changed. Wider than 16 bits on purpose: callers compare it with the stock
+// before narrowing.
 std::int64_t numberFromText(const QString &text);
 
 // Decimal, minus sign when negative, no leading blank.

@@ -4,7 +4,9 @@
 #include "frmQuenlo.h"
 #include "module1.h"
 #include "fonts.h"
+#include "gamebutton.h"
 #include "numtext.h"
+#include "radiokeys.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -50,6 +52,7 @@ QGroupBox *radioGroup(QWidget *parent, const QString &title, const Place &frame,
         buttons[i] = placed(new QRadioButton(captions[i], box), places[i], "");
         buttons[i]->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i));
     }
+    platform::stepWithArrowKeys({buttons[0], buttons[1], buttons[2]});
     return box;
 }
 
@@ -84,8 +87,10 @@ void frmTitle::buildControls()
 
     Frame1 = radioGroup(this, QStringLiteral("台の難易度"), kFrame1, "Frame1", optDiff, kOptDiff, "optDiff",
                         {QStringLiteral("EASY"), QStringLiteral("NORMAL"), QStringLiteral("HARD")});
-    cmdPlay = placed(new QPushButton(QStringLiteral("プレイ開始"), this), kCmdPlay, "cmdPlay");
-    cmdQuit = placed(new QPushButton(QStringLiteral("プレイ終了"), this), kCmdQuit, "cmdQuit");
+    // Game buttons for the Enter key the board's buttons take too; their
+    // pointer signals go unused here.
+    cmdPlay = placed(new platform::GameButton(QStringLiteral("プレイ開始"), this), kCmdPlay, "cmdPlay");
+    cmdQuit = placed(new platform::GameButton(QStringLiteral("プレイ終了"), this), kCmdQuit, "cmdQuit");
     // The first cap caption is the stored one; the load writes all three anew.
     Frame2 = radioGroup(this, QStringLiteral("打ち止めの個数"), kFrame2, "Frame2", optUtidome, kOptUtidome,
                         "optUtidome", {QStringLiteral("250個"), QStringLiteral("500個"), QStringLiteral("1000個")});

@@ -15,7 +15,17 @@ private slots:
     void order();
 };
 
-enum class Gesture { Click, ClickOutside, Key, ClickDisablingItself, DisabledWhileHeld, HoldKey, HoldKeyLosingFocus };
+enum class Gesture {
+    Click,
+    ClickOutside,
+    Key,
+    ClickDisablingItself,
+    DisabledWhileHeld,
+    HoldKey,
+    HoldKeyLosingFocus,
+    ClickForgettingItself,
+    ForgottenWhileHeld,
+};
 Q_DECLARE_METATYPE(Gesture)
 
 void ButtonEvents::order_data()
@@ -43,6 +53,13 @@ void ButtonEvents::order_data()
     QTest::newRow("hold key let go by losing the focus")
         << Gesture::HoldKeyLosingFocus << int(Qt::Key_Down) << QStringLiteral("down up");
     QTest::newRow("other arrows are no hold key") << Gesture::HoldKey << int(Qt::Key_Up) << QString();
+    // A new game forgets what is held, even from inside the click that began it.
+    QTest::newRow("click that forgets the pointer raises no release")
+        << Gesture::ClickForgettingItself << int(Qt::LeftButton) << QStringLiteral("down click");
+    QTest::newRow("pointer forgotten while held raises no release")
+        << Gesture::ForgottenWhileHeld << int(Qt::RightButton) << QStringLiteral("down");
+    QTest::newRow("hold key forgotten while held raises no release")
+        << Gesture::ForgottenWhileHeld << int(Qt::Key_Down) << QStringLiteral("down");
 }
 
 void ButtonEvents::order()
@@ -68,6 +85,8 @@ void ButtonEvents::order()
         log << QStringLiteral("click");
         if (gesture == Gesture::ClickDisablingItself)
             button.setEnabled(false);
+        if (gesture == Gesture::ClickForgettingItself)
+            button.forgetHeld();
     });
     connect(&button, &platform::GameButton::mouseUp, [&] { log << QStringLiteral("up"); });
 
@@ -76,6 +95,7 @@ void ButtonEvents::order()
     switch (gesture) {
     case Gesture::Click:
     case Gesture::ClickDisablingItself:
+    case Gesture::ClickForgettingItself:
         QTest::mousePress(&button, mouse, {}, inside);
         QTest::mouseRelease(&button, mouse, {}, inside);
         break;
@@ -104,6 +124,19 @@ void ButtonEvents::order()
         QTest::mousePress(&button, mouse, {}, inside);
         button.setEnabled(false);
         QTest::mouseRelease(&button, mouse, {}, inside);
+        break;
+    case Gesture::ForgottenWhileHeld:
+        if (input == Qt::Key_Down) {
+            QTest::keyPress(&button, Qt::Key(input));
+            button.forgetHeld();
+            QTest::keyRelease(&button, Qt::Key(input));
+        } else {
+            QTest::mousePress(&button, mouse, {}, inside);
+            QVERIFY(button.pointerHeld());
+            button.forgetHeld();
+            QVERIFY(!button.pointerHeld());
+            QTest::mouseRelease(&button, mouse, {}, inside);
+        }
         break;
     }
     QCOMPARE(log.join(QLatin1Char(' ')), heard);

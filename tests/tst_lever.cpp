@@ -41,7 +41,7 @@ private slots:
         auto board = std::make_unique<frmQuenlo>();
         board->show();
         board->DAI.fill(rules::Empty);
-        board->DAI[1] = rules::Bonus;
+        board->DAI[0] = rules::Bonus;
         board->drawDAI();
         board->txtShotTama->setText(QStringLiteral("1"));
 
@@ -49,8 +49,12 @@ private slots:
         QVERIFY(board->leverOn);
         QTest::keyClick(board->cmdShot, Qt::Key_Space);
         QVERIFY(board->timTama->isActive());
-        board->timTama_Timer(); // no power: it rests in the next cell
-        QCOMPARE(board->tamaPos, 1);
+        // The launch let go of the lever: one lap, back to cell 0.
+        for (int step = 0; step < 10; ++step)
+            board->timTama_Timer();
+        QVERIFY(!board->timTama->isActive());
+        QCOMPARE(board->tamaPos, 0);
+        QCOMPARE(board->power, 0);
         QVERIFY(board->slotOn);
 
         const auto power = board->power;

@@ -44,9 +44,28 @@ void NumberText::numberFromText_data()
         << QStringLiteral("123456789012345678901234567890") << qint64(platform::kNumberLimit);
     QTest::newRow("huge negative is held at the limit")
         << QStringLiteral("-123456789012345678901234567890") << qint64(-platform::kNumberLimit);
+    // What a Japanese input method types reads as its ASCII form.
     QTest::newRow("full-width digits") << QStringLiteral("１２") << qint64(12);
-    QTest::newRow("full-width minus") << QStringLiteral("－３") << qint64(-3);
+    QTest::newRow("full-width minus") << QStringLiteral("－５") << qint64(-5);
+    QTest::newRow("full-width plus") << QStringLiteral("＋７") << qint64(7);
+    QTest::newRow("full-width point, half to even") << QStringLiteral("１．５") << qint64(2);
+    QTest::newRow("full-width all ten digits") << QStringLiteral("０１２３４５６７８９") << qint64(123456789);
     QTest::newRow("ideographic space before") << QStringLiteral("\u30005") << qint64(5);
+    QTest::newRow("ideographic space before full-width") << QStringLiteral("\u3000\u3000１２") << qint64(12);
+    QTest::newRow("ideographic space ends the number") << QStringLiteral("１\u30002") << qint64(1);
+    QTest::newRow("full-width and ASCII mixed") << QStringLiteral("1２.５") << qint64(12);
+    // Nothing else folds: these look like numbers only to compatibility folding.
+    QTest::newRow("superscript ends the number") << QStringLiteral("3²") << qint64(3);
+    QTest::newRow("circled five is no number") << QStringLiteral("⑤") << qint64(0);
+    QTest::newRow("circled one is no number") << QStringLiteral("①") << qint64(0);
+    QTest::newRow("vulgar half is no number") << QStringLiteral("½") << qint64(0);
+    QTest::newRow("digit then vulgar half") << QStringLiteral("2½") << qint64(2);
+    QTest::newRow("Arabic-Indic digit is no number") << QStringLiteral("\u0663") << qint64(0);
+    QTest::newRow("mathematical bold digit is no number") << QStringLiteral("\U0001D7D3") << qint64(0);
+    QTest::newRow("no-break space is no blank") << QStringLiteral("\u00a05") << qint64(0);
+    QTest::newRow("full-width comma is no point") << QStringLiteral("１，５") << qint64(1);
+    QTest::newRow("minus sign U+2212 is no sign") << QStringLiteral("\u22125") << qint64(0);
+    QTest::newRow("small full stop is no point") << QStringLiteral("1\ufe525") << qint64(1);
     QTest::newRow("blank between sign and digits ends it") << QStringLiteral("- 3") << qint64(0);
 }
 

@@ -24,6 +24,10 @@ private slots:
     void keyboardLaunchMakesOneLap_data();
     void keyboardLaunchMakesOneLap();
     void keyboardAimsWithTheDownArrow();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void spaceWhileThePointerHoldsTheLever_data();
+    void spaceWhileThePointerHoldsTheLever();
     void stakeButtons_data();
     void stakeButtons();
     void launchChecks_data();
@@ -40,6 +44,8 @@ private slots:
     void pressAndReleaseDoNothingWhileTheSlotRuns();
     void slotOutcomeEndsTheGame_data();
     void slotOutcomeEndsTheGame();
+    void newGameStartsWithNoPower_data();
+    void newGameStartsWithNoPower();
     void countsSaturate();
     void closingStopsEverything_data();
     void closingStopsEverything();
@@ -253,6 +259,95 @@ void Play::keyboardAimsWithTheDownArrow()
     QVERIFY(idle());
 }
 
+void Play::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const struct
+    {
+        const char *name;
+        int key, modifiers;
+    } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier}, {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto &k : keys)
+        for (const char *button : {"launch", "stop", "+", "-"})
+            QTest::addRow("%s on %s", k.name, button) << button << k.key << k.modifiers;
+}
+
+void Play::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    startGame();
+    setPockets(button == QLatin1String("stop") ? rules::Bonus : rules::Empty);
+    QVERIFY(QTest::qWaitForWindowActive(board));
+    board->txtShotTama->setText(QStringLiteral("5"));
+    if (button == QLatin1String("stop")) {
+        quickClick();
+        flyToRest(board);
+        QVERIFY(board->slotOn);
+    }
+    QWidget *target = button == QLatin1String("+")   ? board->cmdTamaPlusMinus[0]
+                    : button == QLatin1String("-") ? board->cmdTamaPlusMinus[1]
+                                                     : board->cmdShot;
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (button == QLatin1String("launch"))
+        QVERIFY(board->timTama->isActive());
+    else if (button == QLatin1String("stop"))
+        QVERIFY(!board->slotOn && idle());
+    else
+        QCOMPARE(board->txtShotTama->text(), button == QLatin1String("+") ? QStringLiteral("6") : QStringLiteral("4"));
+}
+
+void Play::spaceWhileThePointerHoldsTheLever_data()
+{
+    QTest::addColumn<int>("pointer");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("releaseAfter"); // flight steps before the pointer lets go; -1: after the rest
+    // The launch lets go of the lever, as losing the focus does for a held
+    // Down key: a lap and the ticks, however late the pointer lets go.
+    QTest::newRow("no tick, let go after the rest") << int(Qt::LeftButton) << 0 << -1;
+    QTest::newRow("no tick, let go in flight") << int(Qt::LeftButton) << 0 << 3;
+    QTest::newRow("4 ticks, let go after the rest") << int(Qt::LeftButton) << 4 << -1;
+    QTest::newRow("4 ticks, let go in flight") << int(Qt::LeftButton) << 4 << 1;
+    QTest::newRow("15 ticks") << int(Qt::LeftButton) << 15 << -1;
+    QTest::newRow("secondary button, 2 ticks") << int(Qt::RightButton) << 2 << -1;
+}
+
+void Play::spaceWhileThePointerHoldsTheLever()
+{
+    QFETCH(int, pointer);
+    QFETCH(int, ticks);
+    QFETCH(int, releaseAfter);
+    const auto held = Qt::MouseButton(pointer);
+    startGame();
+    setPockets(rules::Empty);
+    placeBall(6);
+    QVERIFY(QTest::qWaitForWindowActive(board));
+    QTest::mousePress(board->cmdShot, held);
+    for (int i = 0; i < ticks; ++i)
+        board->timLever_Timer();
+    QTest::keyClick(board->cmdShot, Qt::Key_Space);
+    QVERIFY(board->timTama->isActive());
+
+    int steps = 0;
+    if (releaseAfter >= 0) {
+        for (; steps < releaseAfter; ++steps)
+            board->timTama_Timer();
+        QTest::mouseRelease(board->cmdShot, held);
+    }
+    steps += flyToRest(board);
+    QCOMPARE(steps, ticks + 10);
+    QCOMPARE(int(board->tamaPos), (6 + ticks) % 10);
+    QCOMPARE(int(board->power), 0);
+    if (releaseAfter < 0)
+        QTest::mouseRelease(board->cmdShot, held);
+    QCOMPARE(int(board->power), 0); // the release was counted at the launch
+    QVERIFY(idle() && !board->leverOn && !board->timLever->isActive());
+}
+
 // ------------------------------------------------------------ stake
 
 void Play::stakeButtons_data()
@@ -274,6 +369,12 @@ void Play::stakeButtons_data()
     QTest::newRow("- 5") << "5" << 1 << "4";
     QTest::newRow("- 99999 does not wrap") << "99999" << 1 << "99998";
     QTest::newRow("- full-width") << "１２" << 1 << "11";
+    QTest::newRow("- full-width minus") << "－５" << 1 << "1";
+    QTest::newRow("+ full-width point") << "１．５" << 0 << "3";
+    QTest::newRow("+ superscript is no digit") << "3²" << 0 << "4";
+    QTest::newRow("+ circled five is no number") << "⑤" << 0 << "1";
+    QTest::newRow("+ circled one is no number") << "①" << 0 << "1";
+    QTest::newRow("+ vulgar half is no number") << "½" << 0 << "1";
 }
 
 void Play::stakeButtons()
@@ -306,6 +407,14 @@ void Play::launchChecks_data()
     QTest::newRow("2.5") << "2.5" << 2 << "";
     QTest::newRow("3.5") << "3.5" << 4 << "";
     QTest::newRow("the whole stock") << "10" << 10 << "";
+    QTest::newRow("full-width after an ideographic space") << "\u3000３" << 3 << "";
+    QTest::newRow("full-width 1.5") << "１．５" << 2 << "";
+    QTest::newRow("full-width 12") << "１２" << 0 << high;
+    QTest::newRow("full-width minus") << "－５" << 0 << low;
+    QTest::newRow("superscript is no digit") << "3²" << 3 << "";
+    QTest::newRow("circled five") << "⑤" << 0 << low;
+    QTest::newRow("circled one") << "①" << 0 << low;
+    QTest::newRow("vulgar half") << "½" << 0 << low;
 }
 
 void Play::launchChecks()
@@ -572,6 +681,56 @@ void Play::slotOutcomeEndsTheGame()
     QCOMPARE(boxes->lastText(), question);
     QVERIFY(idle() && !board->slotOn);
     QCOMPARE(int(board->tama), 10);
+}
+
+void Play::newGameStartsWithNoPower_data()
+{
+    QTest::addColumn<QString>("stop"); // how the slot is stopped
+    QTest::addColumn<bool>("ends");    // whether its outcome ends the game
+    QTest::addColumn<int>("power");    // the power afterwards
+    QTest::newRow("click, game over, Yes: the click's release is not the new game's")
+        << "click" << true << 0;
+    QTest::newRow("Space, game over, Yes") << "Space" << true << 0;
+    QTest::newRow("right button held, Space, game over, Yes") << "held" << true << 0;
+    QTest::newRow("click, game goes on: its release charges as ever") << "click" << false << 10;
+}
+
+void Play::newGameStartsWithNoPower()
+{
+    QFETCH(QString, stop);
+    QFETCH(bool, ends);
+    QFETCH(int, power);
+    startGame();
+    setPockets(rules::Bonus);
+    QVERIFY(QTest::qWaitForWindowActive(board));
+    board->txtShotTama->setText(QStringLiteral("10"));
+    quickClick();
+    flyToRest(board);
+    QVERIFY(board->slotOn);
+    random->reels(1, ends ? 2 : 1, ends ? 3 : 1); // NO BONUS takes the whole stock
+    board->timSlot_Timer();
+    boxes->answers.push_back(platform::MsgAnswer::Yes);
+
+    if (stop == QLatin1String("click")) {
+        quickClick();
+    } else {
+        if (stop == QLatin1String("held"))
+            QTest::mousePress(board->cmdShot, Qt::RightButton);
+        QTest::keyClick(board->cmdShot, Qt::Key_Space);
+        if (stop == QLatin1String("held"))
+            QTest::mouseRelease(board->cmdShot, Qt::RightButton);
+    }
+    QCOMPARE(int(boxes->boxes.size()), ends ? 1 : 0);
+    QCOMPARE(int(board->tama), ends ? 10 : 60);
+    QCOMPARE(int(board->power), power);
+    QVERIFY(idle() && !board->slotOn && !board->leverOn && !board->timLever->isActive());
+
+    // The next quick click makes power + 10 steps from where the ball lies.
+    const int from = board->tamaPos;
+    setPockets(rules::Empty);
+    quickClick();
+    QCOMPARE(flyToRest(board), power + 10);
+    QCOMPARE(int(board->tamaPos), from);
 }
 
 void Play::countsSaturate()

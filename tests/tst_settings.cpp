@@ -22,9 +22,10 @@ private slots:
     void frontToBackOrder();
     void windowFrame();
     void tabVisitsTheSelectedButtons();
+    void arrowsMoveTheSelectionInsideOneGroup_data();
     void arrowsMoveTheSelectionInsideOneGroup();
-    void enterAndEscapeDoNothing_data();
-    void enterAndEscapeDoNothing();
+    void enterPressesOnlyAPushButton_data();
+    void enterPressesOnlyAPushButton();
     void startHandsTheChoicesToTheBoard_data();
     void startHandsTheChoicesToTheBoard();
     void closingTheBoardBringsBackFreshSettings();
@@ -152,38 +153,111 @@ void SettingsWindow::tabVisitsTheSelectedButtons()
     QCOMPARE(QApplication::focusWidget(), t->optUtidome[1]);
 }
 
+void SettingsWindow::arrowsMoveTheSelectionInsideOneGroup_data()
+{
+    QTest::addColumn<bool>("cap"); // false: the difficulty group
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    // Right and Down step forward in index order, Left and Up back, wrapping;
+    // Qt alone would move by geometry, so Up and Down in a row did nothing.
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        int step;
+    } keys[] = {{"Right", Qt::Key_Right, 1}, {"Down", Qt::Key_Down, 1}, {"Left", Qt::Key_Left, 2}, {"Up", Qt::Key_Up, 2}};
+    for (const bool cap : {false, true}) {
+        const char *group = cap ? "optUtidome" : "optDiff";
+        for (int from = 0; from < 3; ++from)
+            for (const auto &k : keys) {
+                const int to = (from + k.step) % 3;
+                QTest::addRow("%s(%d) %s -> %s(%d)", group, from, k.name, group, to)
+                    << cap << from << int(k.key) << to;
+            }
+    }
+}
+
 void SettingsWindow::arrowsMoveTheSelectionInsideOneGroup()
 {
+    QFETCH(bool, cap);
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
     auto *t = frmTitle::open();
     QVERIFY(QTest::qWaitForWindowActive(t));
-    QCOMPARE(pressKey(Qt::Key_Right), t->optDiff[1]);
-    QVERIFY(t->optDiff[1]->isChecked() && !t->optDiff[0]->isChecked());
-    QVERIFY(t->optUtidome[0]->isChecked());
-    QCOMPARE(pressKey(Qt::Key_Right), t->optDiff[2]);
-    QVERIFY(t->optDiff[2]->isChecked());
-    QCOMPARE(t->getDiff(), std::int16_t(2));
-    QCOMPARE(t->getUtidome(), std::int16_t(100));
+    auto &group = cap ? t->optUtidome : t->optDiff;
+    auto &other = cap ? t->optDiff : t->optUtidome;
+    other[1]->setChecked(true);
+    group[from]->setChecked(true);
+    group[from]->setFocus();
+
+    QCOMPARE(pressKey(Qt::Key(key)), group[to]);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(group[i]->isChecked(), i == to);
+        QCOMPARE(other[i]->isChecked(), i == 1);
+    }
+    // Tab still stops on the selected button only, now the new one.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(pressKey(Qt::Key_Tab), group[to]);
 }
 
-void SettingsWindow::enterAndEscapeDoNothing_data()
+void SettingsWindow::enterPressesOnlyAPushButton_data()
 {
+    QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
-    QTest::newRow("Return") << int(Qt::Key_Return);
-    QTest::newRow("Enter") << int(Qt::Key_Enter);
-    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("outcome"); // start, quit or nothing
+    const int none = Qt::NoModifier;
+    const int keypad = Qt::KeypadModifier;
+    // Enter presses the focused push button exactly as Space does.
+    for (const auto &[name, outcome] : {std::pair{"cmdPlay", "start"}, std::pair{"cmdQuit", "quit"}}) {
+        QTest::addRow("Space on %s", name) << name << int(Qt::Key_Space) << none << outcome;
+        QTest::addRow("Return on %s", name) << name << int(Qt::Key_Return) << none << outcome;
+        QTest::addRow("keypad Enter on %s", name) << name << int(Qt::Key_Enter) << keypad << outcome;
+        QTest::addRow("Escape on %s", name) << name << int(Qt::Key_Escape) << none << "nothing";
+    }
+    // A radio button takes no Enter, and there is no default button to take it.
+    for (const char *name : {"optDiff(0)", "optDiff(2)", "optUtidome(0)", "optUtidome(2)"}) {
+        QTest::addRow("Return on %s", name) << name << int(Qt::Key_Return) << none << "nothing";
+        QTest::addRow("keypad Enter on %s", name) << name << int(Qt::Key_Enter) << keypad << "nothing";
+        QTest::addRow("Escape on %s", name) << name << int(Qt::Key_Escape) << none << "nothing";
+    }
 }
 
-void SettingsWindow::enterAndEscapeDoNothing()
+void SettingsWindow::enterPressesOnlyAPushButton()
 {
+    QFETCH(QString, focus);
     QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, outcome);
     QPointer<frmTitle> t = frmTitle::open();
     QVERIFY(QTest::qWaitForWindowActive(t));
-    pressKey(Qt::Key(key));
-    t->cmdPlay->setFocus();
-    pressKey(Qt::Key(key));
+    auto *w = t->findChild<QAbstractButton *>(focus);
+    QVERIFY(w);
+    if (auto *radio = qobject_cast<QRadioButton *>(w))
+        radio->setChecked(true);
+    w->setFocus();
+    QCOMPARE(QApplication::focusWidget(), w);
+    for (auto *b : {t->cmdPlay, t->cmdQuit})
+        QVERIFY(!b->autoDefault() && !b->isDefault());
+
+    // Quitting needs a running event loop; the keys are pressed inside one.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
+        QTest::keyClick(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTimer::singleShot(0, &scope, [] { QCoreApplication::exit(7); });
+    });
+    QTimer::singleShot(5000, &scope, [] { QCoreApplication::exit(99); });
+    const int code = QCoreApplication::exec();
     settle();
-    QVERIFY(t && t->isVisible());
-    QVERIFY(openWindows<frmQuenlo>().isEmpty());
+    QCOMPARE(code, outcome == QLatin1String("quit") ? 0 : 7);
+    // (Quitting closes the window too, so only start and nothing say more.)
+    if (outcome == QLatin1String("quit"))
+        return;
+    const bool started = outcome == QLatin1String("start");
+    QCOMPARE(bool(t), !started);
+    QCOMPARE(openWindows<frmQuenlo>().size(), started ? 1 : 0);
 }
 
 void SettingsWindow::startHandsTheChoicesToTheBoard_data()
