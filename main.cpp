@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fonts.h"
 #include "frmTitle.h"
+#include "language.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
     QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/assets/bonus.xpm"))));
+    platform::installTranslation();
     platform::installFontSubstitutions();
     QApplication::setFont(platform::windowDefaultFont());
 
