@@ -38,6 +38,8 @@ MsgAnswer messageBox(QWidget *parent, const QString &text, MsgButtons buttons, M
         yes->setText(QCoreApplication::translate("MessageBox", "はい(&Y)"));
     if (QAbstractButton *no = box->button(QMessageBox::No))
         no->setText(QCoreApplication::translate("MessageBox", "いいえ(&N)"));
+    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+        ok->setText(QCoreApplication::translate("MessageBox", "OK"));
     const int chosen = box->exec();
     delete box.data();
     if (buttons == MsgButtons::Ok)

@@ -11,6 +11,10 @@
         <source>いいえ(&amp;N)</source>
         <translation>&amp;No</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>frmQuenlo</name>
