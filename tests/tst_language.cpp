@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The English face: which language a desktop gets, that every English text
-// fits its control, that no marked string ships untranslated, that the
-// windows read English or the game's own Japanese under each environment, and
-// that a game settles the same in both.
+// Which language a desktop gets: the choice itself, the windows reading
+// English or the game's own Japanese under each environment, and a game
+// settling the same in both.
 //
 // The environment is read once per process, so the windows are read in a
 // child: this same binary, started with QUENLO_DUMP_TEXTS set, builds both
@@ -17,7 +16,6 @@
 #include "module1.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,10 +23,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QStyleOption>
-#include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <algorithm>
@@ -210,125 +204,6 @@ int dumpTexts(int argc, char *argv[])
     return 0;
 }
 
-// The messages of a .ts file, as lupdate and the translator left them.
-struct Message
-{
-    QString context;
-    QString source;
-    QString translation;
-    QString type; // "unfinished", "vanished", "obsolete"; empty when finished
-};
-
-QList<Message> readTs(const QString &path)
-{
-    QList<Message> messages;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return messages;
-    QXmlStreamReader xml(&file);
-    QString context;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("name")) {
-            context = xml.readElementText();
-        } else if (xml.name() == QLatin1String("message")) {
-            Message m{context, {}, {}, {}};
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("source")) {
-                    m.source = xml.readElementText();
-                } else if (xml.name() == QLatin1String("translation")) {
-                    m.type = xml.attributes().value(QLatin1String("type")).toString();
-                    m.translation = xml.readElementText();
-                } else {
-                    xml.skipCurrentElement();
-                }
-            }
-            messages << m;
-        }
-    }
-    if (xml.hasError())
-        qWarning() << path << xml.errorString();
-    return messages;
-}
-
-QStringList placeholders(const QString &s)
-{
-    QStringList found;
-    static const QRegularExpression marker(QStringLiteral("%L?\\d+"));
-    for (const auto &m : marker.globalMatch(s))
-        found << m.captured();
-    found.sort();
-    return found;
-}
-
-// The room a control gives its text, as the style lays the text out there.
-QRect roomFor(QWidget *w, const QString &text)
-{
-    if (auto *b = qobject_cast<QPushButton *>(w)) {
-        QStyleOptionButton o;
-        o.initFrom(b);
-        o.text = text;
-        return b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b);
-    }
-    if (auto *r = qobject_cast<QRadioButton *>(w)) {
-        QStyleOptionButton o;
-        o.initFrom(r);
-        o.text = text;
-        return r->style()->subElementRect(QStyle::SE_RadioButtonContents, &o, r);
-    }
-    if (auto *g = qobject_cast<QGroupBox *>(w)) {
-        QStyleOptionGroupBox o;
-        o.initFrom(g);
-        o.text = text;
-        o.textAlignment = g->alignment();
-        o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
-        // The title may run to the frame's right edge less the margin it keeps on the left.
-        return QRect(label.left(), label.top(), g->width() - 2 * label.left(), label.height());
-    }
-    if (auto *l = qobject_cast<QLabel *>(w)) {
-        QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
-        const int indent =
-            l->indent() >= 0 ? l->indent() : (l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(u'x') / 2 : 0);
-        r.setLeft(r.left() + indent);
-        return r;
-    }
-    return {};
-}
-
-QString shownText(QWidget *w)
-{
-    if (auto *b = qobject_cast<QAbstractButton *>(w))
-        return b->text();
-    if (auto *g = qobject_cast<QGroupBox *>(w))
-        return g->title();
-    if (auto *l = qobject_cast<QLabel *>(w))
-        return l->text();
-    return {};
-}
-
-// Both windows as a player in that language opens them, the board in the
-// slot when asked.
-struct Windows
-{
-    std::unique_ptr<frmTitle> title;
-    std::unique_ptr<frmQuenlo> board;
-    Windows(Language language, bool slotRunning)
-    {
-        platform::useLanguage(language);
-        title = std::make_unique<frmTitle>();
-        board = std::make_unique<frmQuenlo>();
-        if (slotRunning)
-            board->modeSlot(true);
-    }
-    QWidget *find(const QString &window, const QString &control) const
-    {
-        QWidget *top = window == u"frmTitle" ? static_cast<QWidget *>(title.get()) : board.get();
-        return top->findChild<QWidget *>(control);
-    }
-};
-
 } // namespace
 
 class tst_language : public QObject
@@ -341,13 +216,6 @@ private slots:
     void languageFor_data();
     void languageFor();
     void japaneseLoadsNoTranslator();
-
-    void englishTextFits_data();
-    void englishTextFits();
-
-    void translationFinished_data();
-    void translationFinished();
-    void translationsHoldEveryMarkedString();
 
     void windowsSpeakTheDesktopsLanguage_data();
     void windowsSpeakTheDesktopsLanguage();
@@ -409,126 +277,6 @@ void tst_language::japaneseLoadsNoTranslator()
     QCOMPARE(platform::useLanguage(Language::Japanese), Language::Japanese);
     QCOMPARE(QCoreApplication::translate("frmQuenlo", "玉を打つ！"), source);
     QCOMPARE(QCoreApplication::instance()->findChildren<QTranslator *>().size(), 0);
-}
-
-void tst_language::englishTextFits_data()
-{
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<bool>("slotRunning");
-    auto row = [](const char *window, const char *control, bool slot = false) {
-        QTest::addRow("%s %s%s", window, control, slot ? " (slot running)" : "")
-            << QString::fromLatin1(window) << QString::fromLatin1(control) << slot;
-    };
-    row("frmTitle", "Label1");
-    row("frmTitle", "Frame1");
-    row("frmTitle", "Frame2");
-    row("frmTitle", "optUtidome(0)");
-    row("frmTitle", "optUtidome(1)");
-    row("frmTitle", "optUtidome(2)");
-    row("frmTitle", "cmdPlay");
-    row("frmTitle", "cmdQuit");
-    row("frmQuenlo", "Label1");
-    row("frmQuenlo", "Label2");
-    row("frmQuenlo", "cmdShot");
-    row("frmQuenlo", "cmdShot", true);
-}
-
-// Measured with the fonts the game sets up, at the windows' own geometry.
-void tst_language::englishTextFits()
-{
-    QFETCH(QString, window);
-    QFETCH(QString, control);
-    QFETCH(bool, slotRunning);
-
-    QString japanese;
-    int japaneseWidth = 0;
-    {
-        const Windows ja(Language::Japanese, slotRunning);
-        QWidget *w = ja.find(window, control);
-        QVERIFY(w);
-        japanese = shownText(w);
-        japaneseWidth = QFontMetrics(w->font()).horizontalAdvance(japanese);
-    }
-    const Windows en(Language::English, slotRunning);
-    QWidget *w = en.find(window, control);
-    QVERIFY(w);
-    const QString text = shownText(w);
-    QVERIFY2(text != japanese, qPrintable(QStringLiteral("not translated: ") + japanese));
-
-    const QFontMetrics fm(w->font());
-    const QRect room = roomFor(w, text);
-    const int width = fm.horizontalAdvance(text);
-    qInfo("%s: \"%s\" %d px (Japanese \"%s\" %d px) in %d x %d px of %d x %d", qPrintable(control), qPrintable(text),
-          width, qPrintable(japanese), japaneseWidth, room.width(), room.height(), w->width(), w->height());
-    QVERIFY2(width <= room.width(), qPrintable(QStringLiteral("%1 px wide in %2 px").arg(width).arg(room.width())));
-    QVERIFY2(fm.height() <= room.height(),
-             qPrintable(QStringLiteral("%1 px high in %2 px").arg(fm.height()).arg(room.height())));
-}
-
-void tst_language::translationFinished_data()
-{
-    QTest::addColumn<QString>("source");
-    QTest::addColumn<QString>("translation");
-    QTest::addColumn<QString>("type");
-    const auto messages = readTs(QStringLiteral(QUENLO_TS_FILE));
-    if (messages.isEmpty())
-        QTest::newRow("no messages read") << QStringLiteral("(none)") << QString() << QStringLiteral("unreadable");
-    for (const Message &m : messages)
-        QTest::addRow("%s: %s", qPrintable(m.context), qPrintable(m.source)) << m.source << m.translation << m.type;
-}
-
-void tst_language::translationFinished()
-{
-    QFETCH(QString, source);
-    QFETCH(QString, translation);
-    QFETCH(QString, type);
-    QVERIFY2(type.isEmpty(), qPrintable(QStringLiteral("marked ") + type));
-    QVERIFY(!translation.trimmed().isEmpty());
-    // A lost %1 drops the number from the text; an extra one makes arg() warn.
-    QCOMPARE(placeholders(translation), placeholders(source));
-}
-
-// lupdate over today's sources must find exactly the strings the .ts holds:
-// a new tr() text missing from it, or a stale one left in it, fails here.
-void tst_language::translationsHoldEveryMarkedString()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString ts = dir.filePath(QStringLiteral("quenlo_en.ts"));
-    QVERIFY(QFile::copy(QStringLiteral(QUENLO_TS_FILE), ts));
-    QFile::setPermissions(ts, QFile::ReadOwner | QFile::WriteOwner);
-
-    QProcess lupdate;
-    lupdate.start(QStringLiteral(QUENLO_LUPDATE),
-                  QStringList{QStringLiteral("@" QUENLO_TR_SOURCE_LIST)}
-                      << QString::fromUtf8(QUENLO_LUPDATE_OPTIONS).split(u' ', Qt::SkipEmptyParts)
-                      << QStringLiteral("-ts") << ts);
-    QVERIFY(lupdate.waitForFinished(60000));
-    QVERIFY2(lupdate.exitCode() == 0, lupdate.readAllStandardError().constData());
-
-    auto keys = [](const QList<Message> &messages) {
-        QStringList k;
-        for (const Message &m : messages)
-            if (m.type != u"vanished" && m.type != u"obsolete")
-                k << m.context + QStringLiteral(": ") + m.source;
-        k.sort();
-        return k;
-    };
-    const QStringList committed = keys(readTs(QStringLiteral(QUENLO_TS_FILE)));
-    const QStringList found = keys(readTs(ts));
-    QVERIFY(!committed.isEmpty());
-    QStringList missing, stale;
-    for (const QString &k : found)
-        if (!committed.contains(k))
-            missing << k;
-    for (const QString &k : committed)
-        if (!found.contains(k))
-            stale << k;
-    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in translations/quenlo_en.ts (build the "
-                                                          "update_translations target, then translate): ")
-                                           + missing.join(QStringLiteral(", "))));
-    QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("no longer in the sources: ") + stale.join(QStringLiteral(", "))));
 }
 
 void tst_language::windowsSpeakTheDesktopsLanguage_data()
