@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <algorithm>
@@ -98,6 +99,8 @@ const Text kTexts[] = {
     {"box button Yes", "はい(&Y)", "&Yes"},
     {"box button No", "いいえ(&N)", "&No"},
     {"box button OK", "OK", "OK"},
+    // Not a text: the Japanese start must not even create a translator.
+    {"translators", "0", "1"},
 };
 
 // One line of the dump; line breaks are written out so a line stays a line.
@@ -132,6 +135,7 @@ int dumpTexts(int argc, char *argv[])
     platform::installTranslation();
     platform::setRandomSource([] { return 0.0f; });
     QStringList out;
+    out << line("translators", QString::number(app.findChildren<QTranslator *>().size()));
     {
         frmTitle t;
         out << line("frmTitle", t.windowTitle()) << line("frmTitle.Label1", t.Label1->text())
