@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "fonts.h"
 #include "frmTitle.h"
+#include "language.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
     QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/assets/bonus.xpm"))));
+    platform::installTranslation();
     platform::installFontSubstitutions();
     QApplication::setFont(platform::windowDefaultFont());
 

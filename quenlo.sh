@@ -12,7 +12,8 @@
 set -eu
 cd "$(dirname "$0")"
 
-PACKAGES="cmake make g++ qt6-base-dev fonts-ipafont-gothic fonts-noto-cjk"
+# qt6-tools-dev and qt6-l10n-tools build the English translation into the game.
+PACKAGES="cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools fonts-ipafont-gothic fonts-noto-cjk"
 # The validators the installed desktop entry and metainfo are tested with, and
 # Debian's package checker with what cpack needs to build the .deb it checks.
 TEST_PACKAGES="desktop-file-utils appstream lintian dpkg-dev file"

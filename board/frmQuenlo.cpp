@@ -14,13 +14,14 @@
 #include <QTimer>
 
 namespace {
-const QString kShotCaption = QStringLiteral("玉を打つ！");
-const QString kStopCaption = QStringLiteral("スロットを止める！");
-const QString kStakeTooLow = QStringLiteral("打つ玉は0個以下にはできません！");
-const QString kStakeTooHigh = QStringLiteral("持っている玉以上を打つことはできません！");
-const QString kWon = QStringLiteral("おめでとう！ 打ち止めです！\r\n");
-const QString kLost = QStringLiteral("残念でした。\u3000ゲームオーバーです\r\n");
-const QString kAgain = QStringLiteral("もう一度しますか？");
+const char *const kShotCaption = QT_TRANSLATE_NOOP("frmQuenlo", "玉を打つ！");
+const char *const kStopCaption = QT_TRANSLATE_NOOP("frmQuenlo", "スロットを止める！");
+const char *const kStakeTooLow = QT_TRANSLATE_NOOP("frmQuenlo", "打つ玉は0個以下にはできません！");
+const char *const kStakeTooHigh = QT_TRANSLATE_NOOP("frmQuenlo", "持っている玉以上を打つことはできません！");
+// The gap after 。 is an ideographic space (U+3000); the one after ！ is plain.
+const char *const kWon = QT_TRANSLATE_NOOP("frmQuenlo", "おめでとう！ 打ち止めです！");
+const char *const kLost = QT_TRANSLATE_NOOP("frmQuenlo", "残念でした。　ゲームオーバーです");
+const char *const kAgain = QT_TRANSLATE_NOOP("frmQuenlo", "もう一度しますか？");
 
 QString text(std::string_view s)
 {
@@ -136,7 +137,7 @@ void frmQuenlo::launch()
         // The pointer was already let go when the click arrived; the lever must
         // not go on charging behind the box.
         timLever->stop();
-        ask(n <= 0 ? kStakeTooLow : kStakeTooHigh, platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+        ask(tr(n <= 0 ? kStakeTooLow : kStakeTooHigh), platform::MsgButtons::Ok, platform::MsgIcon::Critical);
         return;
     }
     shotTama = static_cast<Count>(n);
@@ -207,11 +208,11 @@ void frmQuenlo::checkResult()
 {
     QString message;
     switch (rules::gameEnd(tama, Module1::utidome)) {
-    case rules::GameEnd::Won: message = kWon; break;
-    case rules::GameEnd::Lost: message = kLost; break;
+    case rules::GameEnd::Won: message = tr(kWon); break;
+    case rules::GameEnd::Lost: message = tr(kLost); break;
     case rules::GameEnd::None: return;
     }
-    message += kAgain;
+    message += QStringLiteral("\r\n") + tr(kAgain);
 
     QPointer<frmQuenlo> self(this);
     const auto answer = ask(message, platform::MsgButtons::YesNo, platform::MsgIcon::Information);
@@ -234,7 +235,7 @@ void frmQuenlo::restart()
     power = 0;
     leverOn = false;
     slotOn = false;
-    cmdShot->setText(kShotCaption);
+    cmdShot->setText(tr(kShotCaption));
     changeInput(true);
     loadBoard();
 }
@@ -248,7 +249,7 @@ void frmQuenlo::modeSlot(bool inMode)
         timSlot->start();
     else
         timSlot->stop();
-    cmdShot->setText(inMode ? kStopCaption : kShotCaption);
+    cmdShot->setText(tr(inMode ? kStopCaption : kShotCaption));
     if (inMode)
         giveFocusBack();
 }

@@ -53,10 +53,10 @@ struct Sprite
     const char *description;
 };
 constexpr std::array<Sprite, 4> kSprites{{
-    {":/assets/empty.xpm", "空き"},
-    {":/assets/ball.xpm", "玉"},
-    {":/assets/win.xpm", "当たり"},
-    {":/assets/bonus.xpm", "ボーナス"},
+    {":/assets/empty.xpm", QT_TRANSLATE_NOOP("frmQuenlo", "空き")},
+    {":/assets/ball.xpm", QT_TRANSLATE_NOOP("frmQuenlo", "玉")},
+    {":/assets/win.xpm", QT_TRANSLATE_NOOP("frmQuenlo", "当たり")},
+    {":/assets/bonus.xpm", QT_TRANSLATE_NOOP("frmQuenlo", "ボーナス")},
 }};
 
 template <class W>
@@ -107,7 +107,7 @@ void frmQuenlo::preload()
 
 void frmQuenlo::buildControls()
 {
-    setWindowTitle(QStringLiteral("クエンロゲーム"));
+    setWindowTitle(tr("クエンロゲーム"));
     setFont(platform::windowDefaultFont());
     setFixedSize(kClient);
 
@@ -124,8 +124,8 @@ void frmQuenlo::buildControls()
         imgSample[i]->setObjectName(QStringLiteral("imgSample(%1)").arg(i));
         imgSample[i]->setGeometry(kSample[i].x, kSample[i].y, kSample[i].w, kSample[i].h);
         imgSample[i]->setPicture(QPixmap(QString::fromLatin1(kSprites[i].resource)),
-                                 QString::fromUtf8(kSprites[i].description));
-        imgSample[i]->setPlace(QStringLiteral("絵の見本 %1").arg(i + 1));
+                                 tr(kSprites[i].description));
+        imgSample[i]->setPlace(tr("絵の見本 %1").arg(i + 1));
         imgSample[i]->setOffStage(true);
     }
     auto makeCell = [this](std::array<platform::ImageCell *, rules::kCells> &cells, int i, const Place &p,
@@ -135,7 +135,7 @@ void frmQuenlo::buildControls()
         cells[i]->setGeometry(p.x, p.y, p.w, p.h);
         cells[i]->showPictureOf(*imgSample[rules::Empty]);
         // Counted from 1, as a player counts the cells.
-        const QString place = &cells == &imgBall ? QStringLiteral("玉の通り道 %1") : QStringLiteral("ポケット %1");
+        const QString place = &cells == &imgBall ? tr("玉の通り道 %1") : tr("ポケット %1");
         cells[i]->setPlace(place.arg(i + 1));
     };
     // Back to front: imgTable(0), imgBall(0..4), imgTable(1..5), imgBall(5..9), imgTable(6..9).
@@ -149,7 +149,7 @@ void frmQuenlo::buildControls()
     for (int i = 6; i <= 9; ++i)
         makeCell(imgTable, i, pocketCell(i), "imgTable");
 
-    Label1 = label(this, QStringLiteral("残り玉の数："), kLabel1, "Label1");
+    Label1 = label(this, tr("残り玉の数："), kLabel1, "Label1");
     labTama = label(this, QStringLiteral("Label2"), kLabTama, "labTama");
     labTama->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     labTama->setLineWidth(1);
@@ -164,12 +164,12 @@ void frmQuenlo::buildControls()
     labSlot->setLineWidth(1);
     labSlot->setIndent(0);
     labSlot->setForegroundRole(QPalette::WindowText);
-    Label2 = label(this, QStringLiteral("個打つ"), kLabel2, "Label2");
+    Label2 = label(this, tr("個打つ"), kLabel2, "Label2");
     labMes = label(this, QString(), kLabMes, "labMes");
     labMes->setFont(messageFont());
     labMes->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    cmdShot = placed(new platform::GameButton(QStringLiteral("玉を打つ！"), this), kCmdShot, "cmdShot");
+    cmdShot = placed(new platform::GameButton(tr("玉を打つ！"), this), kCmdShot, "cmdShot");
     txtShotTama = placed(new QLineEdit(QStringLiteral("1"), this), kTxtShotTama, "txtShotTama");
     txtShotTama->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     txtShotTama->setFont(platform::typedTextFont());
@@ -179,13 +179,13 @@ void frmQuenlo::buildControls()
 
     // Names for a screen reader where the caption alone says too little; the
     // labels speak their changing text and say what it is in the description.
-    cmdShot->setAccessibleDescription(QStringLiteral("押している間に力がたまり、離すと玉が飛ぶ。キーボードでは↓キーを押している間に力をため、スペースで打つ"));
-    txtShotTama->setAccessibleName(QStringLiteral("打つ玉の数"));
-    cmdTamaPlusMinus[0]->setAccessibleName(QStringLiteral("打つ玉を増やす"));
-    cmdTamaPlusMinus[1]->setAccessibleName(QStringLiteral("打つ玉を減らす"));
-    labTama->setAccessibleDescription(QStringLiteral("残り玉の数／打ち止めの個数"));
-    labMes->setAccessibleDescription(QStringLiteral("結果"));
-    labSlot->setAccessibleDescription(QStringLiteral("スロット"));
+    cmdShot->setAccessibleDescription(tr("押している間に力がたまり、離すと玉が飛ぶ。キーボードでは↓キーを押している間に力をため、スペースで打つ"));
+    txtShotTama->setAccessibleName(tr("打つ玉の数"));
+    cmdTamaPlusMinus[0]->setAccessibleName(tr("打つ玉を増やす"));
+    cmdTamaPlusMinus[1]->setAccessibleName(tr("打つ玉を減らす"));
+    labTama->setAccessibleDescription(tr("残り玉の数／打ち止めの個数"));
+    labMes->setAccessibleDescription(tr("結果"));
+    labSlot->setAccessibleDescription(tr("スロット"));
 
     setTabOrder(cmdShot, txtShotTama);
     setTabOrder(txtShotTama, cmdTamaPlusMinus[0]);

@@ -2,6 +2,7 @@
 #include "messagebox.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -32,11 +33,13 @@ MsgAnswer messageBox(QWidget *parent, const QString &text, MsgButtons buttons, M
     // it takes the box with it and a stack object would be deleted twice.
     QPointer<QMessageBox> box = new QMessageBox(qicon, QStringLiteral("Quenlo"), text, qbuttons, parent);
     // Qt's captions are English unless a translation is loaded; the game, and
-    // a screen reader reading its buttons, speak Japanese.
+    // a screen reader reading its buttons, speak the game's language.
     if (QAbstractButton *yes = box->button(QMessageBox::Yes))
-        yes->setText(QStringLiteral("はい(&Y)"));
+        yes->setText(QCoreApplication::translate("MessageBox", "はい(&Y)"));
     if (QAbstractButton *no = box->button(QMessageBox::No))
-        no->setText(QStringLiteral("いいえ(&N)"));
+        no->setText(QCoreApplication::translate("MessageBox", "いいえ(&N)"));
+    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+        ok->setText(QCoreApplication::translate("MessageBox", "OK"));
     const int chosen = box->exec();
     delete box.data();
     if (buttons == MsgButtons::Ok)

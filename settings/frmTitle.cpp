@@ -34,6 +34,13 @@ constexpr Place kLabel1{72, 24, 153, 33};
 
 constexpr std::array<int, 3> kCaps{100, 500, 1000};
 
+// A cap's caption: its number and the counter word for balls.
+QString capCaption(int cap)
+{
+    //: A cap choice under 打ち止めの個数: %1 is the number of balls.
+    return frmTitle::tr("%1個").arg(platform::textFromNumber(cap));
+}
+
 template <class W>
 W *placed(W *w, const Place &p, const char *name)
 {
@@ -62,7 +69,7 @@ frmTitle::frmTitle(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(QStringLiteral("初期設定"));
+    setWindowTitle(tr("初期設定"));
     setFont(platform::windowDefaultFont());
     setFixedSize(kClient);
     buildControls();
@@ -80,23 +87,22 @@ frmTitle *frmTitle::open()
 void frmTitle::buildControls()
 {
     // Created back to front: a later sibling lies in front of an earlier one.
-    Label1 = placed(new QLabel(QStringLiteral("クエンロゲーム"), this), kLabel1, "Label1");
+    Label1 = placed(new QLabel(tr("クエンロゲーム"), this), kLabel1, "Label1");
     Label1->setFont(platform::layoutFont(QStringLiteral("メイリオ"), 15.75));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setAutoFillBackground(true);
 
-    Frame1 = radioGroup(this, QStringLiteral("台の難易度"), kFrame1, "Frame1", optDiff, kOptDiff, "optDiff",
+    Frame1 = radioGroup(this, tr("台の難易度"), kFrame1, "Frame1", optDiff, kOptDiff, "optDiff",
                         {QStringLiteral("EASY"), QStringLiteral("NORMAL"), QStringLiteral("HARD")});
     // Game buttons for the Enter key the board's buttons take too; their
     // pointer signals go unused here.
-    cmdPlay = placed(new platform::GameButton(QStringLiteral("プレイ開始"), this), kCmdPlay, "cmdPlay");
-    cmdQuit = placed(new platform::GameButton(QStringLiteral("プレイ終了"), this), kCmdQuit, "cmdQuit");
+    cmdPlay = placed(new platform::GameButton(tr("プレイ開始"), this), kCmdPlay, "cmdPlay");
+    cmdQuit = placed(new platform::GameButton(tr("プレイ終了"), this), kCmdQuit, "cmdQuit");
     // The first cap caption is the stored one; the load writes all three anew.
-    Frame2 = radioGroup(this, QStringLiteral("打ち止めの個数"), kFrame2, "Frame2", optUtidome, kOptUtidome,
-                        "optUtidome", {QStringLiteral("250個"), QStringLiteral("500個"), QStringLiteral("1000個")});
+    Frame2 = radioGroup(this, tr("打ち止めの個数"), kFrame2, "Frame2", optUtidome, kOptUtidome, "optUtidome",
+                        {capCaption(250), capCaption(500), capCaption(1000)});
     // The captions are English; a screen reader also hears them in Japanese.
-    const std::array<QString, 3> diffNames{QStringLiteral("やさしい（EASY）"), QStringLiteral("ふつう（NORMAL）"),
-                                           QStringLiteral("むずかしい（HARD）")};
+    const std::array<QString, 3> diffNames{tr("やさしい（EASY）"), tr("ふつう（NORMAL）"), tr("むずかしい（HARD）")};
     for (int i = 0; i < 3; ++i)
         optDiff[i]->setAccessibleName(diffNames[i]);
 
@@ -121,7 +127,7 @@ void frmTitle::buildControls()
 void frmTitle::load()
 {
     for (int i = 0; i < 3; ++i)
-        optUtidome[i]->setText(platform::textFromNumber(kCaps[i]) + QStringLiteral("個"));
+        optUtidome[i]->setText(capCaption(kCaps[i]));
 }
 
 std::int16_t frmTitle::getDiff() const

@@ -3,13 +3,15 @@
 // seeded so the board comes out the same on every run and the committed
 // pictures change only when the windows do.
 //
-//   quenlo_shoot_windows OUTDIR [SCALE]
+//   quenlo_shoot_windows OUTDIR [SCALE] [en]
 // writes OUTDIR/settings.png and OUTDIR/board.png, or settings@2x.png and
-// board@2x.png for a scale of 2.
+// board@2x.png for a scale of 2; with en, the English face as settings-en.png
+// and board-en.png. The language is the argument's, never the desktop's.
 
 #include "fonts.h"
 #include "frmQuenlo.h"
 #include "frmTitle.h"
+#include "language.h"
 #include "messagebox.h"
 #include "module1.h"
 #include "random.h"
@@ -20,12 +22,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 int main(int argc, char *argv[])
 {
     if (argc < 2) {
-        std::fputs("usage: quenlo_shoot_windows OUTDIR [SCALE]\n", stderr);
+        std::fputs("usage: quenlo_shoot_windows OUTDIR [SCALE] [en]\n", stderr);
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -34,19 +37,29 @@ int main(int argc, char *argv[])
         std::fputs("quenlo_shoot_windows: the scale is a whole number from 1\n", stderr);
         return 2;
     }
+    const bool english = argc > 3 && std::strcmp(argv[3], "en") == 0;
+    if (argc > 3 && !english) {
+        std::fputs("quenlo_shoot_windows: the one other language is en\n", stderr);
+        return 2;
+    }
     // Before the application: Qt reads it once, at start.
     qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
+    if (english && platform::useLanguage(platform::Language::English) != platform::Language::English) {
+        std::fputs("quenlo_shoot_windows: the English translation did not load\n", stderr);
+        return 1;
+    }
     platform::installFontSubstitutions();
     QApplication::setFont(platform::windowDefaultFont());
     std::mt19937 engine(7);
     platform::setRandomSource([&engine] { return static_cast<float>(engine() >> 8) * (1.0f / 16777216.0f); });
     platform::setMessageResponder([](const platform::MsgRequest &) { return platform::MsgAnswer::Ok; });
 
-    const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+    const QString suffix = (english ? QStringLiteral("-en") : QString())
+                           + (scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale));
     auto save = [&](QWidget *w, const char *name) {
         w->show();
         const QString path = QStringLiteral("%1/%2%3.png").arg(out, QLatin1String(name), suffix);
