@@ -5,6 +5,7 @@
 #include "module1.h"
 #include "fonts.h"
 #include "numtext.h"
+#include "place.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -15,10 +16,8 @@
 
 namespace {
 
-struct Place
-{
-    int x, y, w, h;
-};
+using platform::Place;
+using platform::placed;
 
 // Pixels of the client area; radio buttons from the top-left of their frame.
 constexpr QSize kClient{310, 255};
@@ -31,14 +30,6 @@ constexpr std::array<Place, 3> kOptDiff{{{8, 24, 89, 12}, {112, 24, 89, 12}, {20
 constexpr Place kLabel1{72, 24, 153, 33};
 
 constexpr std::array<int, 3> kCaps{100, 500, 1000};
-
-template <class W>
-W *placed(W *w, const Place &p, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(p.x, p.y, p.w, p.h);
-    return w;
-}
 
 // A group frame whose three radio buttons form one exclusive group, back to front.
 QGroupBox *radioGroup(QWidget *parent, const QString &title, const Place &frame, const char *name,
