@@ -238,13 +238,15 @@ double nsPerShot()
         const int ticks = static_cast<int>(platform::rnd() * rules::kLeverMax);
         for (int t = 0; t < ticks; ++t)
             power = rules::leverTick(power);
-        power = rules::saturate(std::int64_t{power} + rules::kReleasePower);
-        while (power > 0) {
-            pos = static_cast<rules::Count>(pos + 1 > 9 ? 0 : pos + 1);
-            power = rules::saturate(std::int64_t{power} - 1);
+        power = rules::leverRelease(power);
+        for (bool rests = false; !rests;) {
+            const auto step = rules::flightStep(pos, power);
+            pos = step.tamaPos;
+            power = step.power;
+            rests = step.rests;
         }
         const auto outcome = rules::pocketOutcome(dai[pos]);
-        tama = rules::saturate(std::int64_t{tama} + outcome.factor);
+        tama = rules::settle(tama, 1, outcome.factor);
         if (rules::gameEnd(tama, 100) != rules::GameEnd::None) {
             tama = 10;
             rules::makeDAI(dai, 5, platform::rnd);

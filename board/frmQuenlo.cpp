@@ -69,6 +69,7 @@ void frmQuenlo::makeDAI()
 void frmQuenlo::drawDAI()
 {
     for (int i = 0; i < rules::kCells; ++i) {
+        Q_ASSERT(DAI[i] >= 0 && DAI[i] < Count(imgSample.size()));
         imgTable[i]->showPictureOf(*imgSample[DAI[i]]);
         imgBall[i]->showPictureOf(*imgSample[rules::Empty]);
     }
@@ -117,7 +118,7 @@ void frmQuenlo::cmdShot_MouseUp()
     }
     leverOn = false;
     timLever->stop();
-    power = rules::saturate(std::int64_t{power} + rules::kReleasePower);
+    power = rules::leverRelease(power);
 }
 
 // ------------------------------------------------------------ the launch
@@ -133,11 +134,13 @@ void frmQuenlo::cmdShot_Click()
 void frmQuenlo::launch()
 {
     const auto n = platform::numberFromText(txtShotTama->text());
-    if (n <= 0 || n > tama) {
+    const auto check = rules::checkStake(n, tama);
+    if (check != rules::StakeCheck::Accepted) {
         // The pointer was already let go when the click arrived; the lever must
         // not go on charging behind the box.
         timLever->stop();
-        ask(tr(n <= 0 ? kStakeTooLow : kStakeTooHigh), platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+        ask(tr(check == rules::StakeCheck::TooLow ? kStakeTooLow : kStakeTooHigh), platform::MsgButtons::Ok,
+            platform::MsgIcon::Critical);
         return;
     }
     shotTama = static_cast<Count>(n);
@@ -149,10 +152,8 @@ void frmQuenlo::launch()
         cmdShot->forgetHeld();
         cmdShot_MouseUp();
     }
-    // A launch from the keyboard brings no press and no release: with no power
-    // it would never come to rest. It makes one lap, like a quick click.
-    if (power <= 0 && !leverOn)
-        power = rules::kReleasePower;
+    // A launch from the keyboard brings no press and no release.
+    power = rules::launchPower(power, leverOn);
     timTama->start();
     changeInput(false);
 }
@@ -173,12 +174,13 @@ void frmQuenlo::timTama_Timer()
 {
     if (!timTama->isActive())
         return;
+    Q_ASSERT(tamaPos >= 0 && tamaPos < rules::kCells);
+    const auto step = rules::flightStep(tamaPos, power);
     imgBall[tamaPos]->showPictureOf(*imgSample[rules::Empty]);
-    tamaPos = tamaPos + 1 > 9 ? 0 : tamaPos + 1;
+    tamaPos = step.tamaPos;
     imgBall[tamaPos]->showPictureOf(*imgSample[rules::Ball]);
-    power = rules::saturate(std::int64_t{power} - 1);
-    // At or below zero, not only at zero: a flight must end however it began.
-    if (power <= 0) {
+    power = step.power;
+    if (step.rests) {
         timTama->stop();
         checkPocket();
         checkResult();
@@ -189,6 +191,7 @@ void frmQuenlo::timTama_Timer()
 
 void frmQuenlo::checkPocket()
 {
+    Q_ASSERT(tamaPos >= 0 && tamaPos < rules::kCells);
     const auto outcome = rules::pocketOutcome(DAI[tamaPos]);
     if (outcome.message.empty())
         return;
@@ -200,7 +203,7 @@ void frmQuenlo::checkPocket()
     }
     changeInput(true);
     labMes->setText(text(outcome.message));
-    tama = rules::saturate(std::int64_t{tama} + std::int64_t{outcome.factor} * shotTama);
+    tama = rules::settle(tama, shotTama, outcome.factor);
     dispTama();
 }
 
@@ -279,7 +282,7 @@ void frmQuenlo::checkYaku()
 {
     const auto outcome = rules::slotOutcome(slotNum);
     labMes->setText(text(outcome.message));
-    tama = rules::saturate(std::int64_t{tama} + std::int64_t{outcome.factor} * shotTama);
+    tama = rules::settle(tama, shotTama, outcome.factor);
     dispTama();
 }
 

@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "gamebutton.h"
 #include "imagecell.h"
+#include "place.h"
 #include "timers.h"
 
 #include <QImage>
@@ -18,10 +19,8 @@
 
 namespace {
 
-struct Place
-{
-    int x, y, w, h;
-};
+using platform::Place;
+using platform::placed;
 
 // Pixels of the client area.
 constexpr QSize kClient{313, 438};
@@ -58,14 +57,6 @@ constexpr std::array<Sprite, 4> kSprites{{
     {":/assets/win.xpm", QT_TRANSLATE_NOOP("frmQuenlo", "当たり")},
     {":/assets/bonus.xpm", QT_TRANSLATE_NOOP("frmQuenlo", "ボーナス")},
 }};
-
-template <class W>
-W *placed(W *w, const Place &p, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(p.x, p.y, p.w, p.h);
-    return w;
-}
 
 QLabel *label(QWidget *parent, const QString &caption, const Place &p, const char *name, bool opaque = true)
 {

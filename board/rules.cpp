@@ -2,6 +2,7 @@
 #include "rules.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 namespace rules {
@@ -29,6 +30,33 @@ Count leverTick(Count power)
     return p > kLeverMax ? kLeverMax : p;
 }
 
+Count leverRelease(Count power)
+{
+    return saturate(std::int64_t{power} + kReleasePower);
+}
+
+Count launchPower(Count power, bool leverOn)
+{
+    return power <= 0 && !leverOn ? kReleasePower : power;
+}
+
+StakeCheck checkStake(std::int64_t stake, Count stock)
+{
+    if (stake <= 0)
+        return StakeCheck::TooLow;
+    if (stake > stock)
+        return StakeCheck::TooHigh;
+    return StakeCheck::Accepted;
+}
+
+FlightStep flightStep(Count tamaPos, Count power)
+{
+    assert(tamaPos >= 0 && tamaPos < kCells);
+    const Count next = tamaPos + 1 > kCells - 1 ? 0 : static_cast<Count>(tamaPos + 1);
+    const Count left = saturate(std::int64_t{power} - 1);
+    return {next, left, left <= 0};
+}
+
 std::int64_t stakeStep(std::int64_t stake, StakeStep step, Count stock)
 {
     // Compared before stepping: a stake at either end of the wide type would
@@ -46,6 +74,11 @@ PocketOutcome pocketOutcome(Count pocket)
     case Bonus: return {"BONUS CHANCE!", 0, true};
     default: return {{}, 0, false};
     }
+}
+
+Count settle(Count stock, Count stake, int factor)
+{
+    return saturate(std::int64_t{stock} + std::int64_t{factor} * stake);
 }
 
 Count reelDigit(float r)

@@ -52,6 +52,28 @@ Count saturate(std::int64_t v);
 // One tick of the held lever.
 Count leverTick(Count power);
 
+// Letting go of the lever adds its 10, over the cap of the ticks.
+Count leverRelease(Count power);
+
+// A launch with no power and no lever held (the keyboard's) would never come
+// to rest: it gets one lap, like a quick click.
+Count launchPower(Count power, bool leverOn);
+
+// The stake at a launch, tested low end first.
+enum class StakeCheck { TooLow, TooHigh, Accepted };
+StakeCheck checkStake(std::int64_t stake, Count stock);
+
+// One step of the flight: the ball moves on a cell, from 9 back to 0, and
+// spends one power. It rests at or below zero, not only at zero, so a flight
+// ends however it began.
+struct FlightStep
+{
+    Count tamaPos;
+    Count power;
+    bool rests;
+};
+FlightStep flightStep(Count tamaPos, Count power);
+
 // The stake buttons: "-" never goes below 1, "+" never above the stock.
 enum class StakeStep { Up, Down };
 std::int64_t stakeStep(std::int64_t stake, StakeStep step, Count stock);
@@ -64,6 +86,9 @@ struct PocketOutcome
     bool startsSlot;
 };
 PocketOutcome pocketOutcome(Count pocket);
+
+// The stock once a stake is settled by an outcome's factor (in stakes).
+Count settle(Count stock, Count stake, int factor);
 
 // A reel digit from a uniform value, the product taken in double: in float,
 // 10 x (the largest value below 1) rounds up to 10.

@@ -157,9 +157,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (rules::Count stock : {rules::Count{0}, rules::Count{1}, rules::Count{10}, picked,
                                std::numeric_limits<rules::Count>::max()}) {
         checkStep(n, stock, bytes);
-        // The launch takes the stake read in the wide type.
-        const bool refused = n <= 0 || n > stock;
-        expect(refused == !(n >= 1 && n <= stock), "launch refusal", bytes, n, stock);
+        // The launch takes the stake read in the wide type, the low end first.
+        const auto check = rules::checkStake(n, stock);
+        const auto want = n <= 0 ? rules::StakeCheck::TooLow
+                          : n > stock ? rules::StakeCheck::TooHigh
+                                      : rules::StakeCheck::Accepted;
+        expect(check == want, "launch refusal", bytes, int(check), int(want));
     }
     // The step itself takes any wide value, the ends of the type included.
     checkStep(int64From(bytes), picked, bytes);

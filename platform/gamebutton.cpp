@@ -85,13 +85,13 @@ void GameButton::keyPressEvent(QKeyEvent *e)
 
 void GameButton::keyReleaseEvent(QKeyEvent *e)
 {
-    if (m_holdKey && e->key() == m_holdKey) {
-        if (!e->isAutoRepeat())
-            letGoOfHoldKey();
-        e->accept();
+    if (!m_holdKey || e->key() != m_holdKey) {
+        QPushButton::keyReleaseEvent(e);
         return;
     }
-    QPushButton::keyReleaseEvent(e);
+    if (!e->isAutoRepeat())
+        letGoOfHoldKey();
+    e->accept();
 }
 
 void GameButton::focusOutEvent(QFocusEvent *e)

@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "gamebutton.h"
 #include "numtext.h"
+#include "place.h"
 #include "radiokeys.h"
 
 #include <QApplication>
@@ -17,10 +18,8 @@
 
 namespace {
 
-struct Place
-{
-    int x, y, w, h;
-};
+using platform::Place;
+using platform::placed;
 
 // Pixels of the client area; radio buttons from the top-left of their frame.
 constexpr QSize kClient{310, 255};
@@ -39,14 +38,6 @@ QString capCaption(int cap)
 {
     //: A cap choice under 打ち止めの個数: %1 is the number of balls.
     return frmTitle::tr("%1個").arg(platform::textFromNumber(cap));
-}
-
-template <class W>
-W *placed(W *w, const Place &p, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(p.x, p.y, p.w, p.h);
-    return w;
 }
 
 // A group frame whose three radio buttons form one exclusive group, back to front.

@@ -9,8 +9,10 @@
 #include "messagebox.h"
 #include "random.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +68,38 @@ struct MessageLog
     }
     ~MessageLog() { platform::setMessageResponder({}); }
     QString lastText() const { return boxes.empty() ? QString() : boxes.back().text; }
+};
+
+// Lets the next box open for real, with no responder, and once it is up
+// inside its own loop reads it as the player sees it and presses a button.
+struct RealBox
+{
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    int seen = 0;
+    QTimer probe;
+    explicit RealBox(QMessageBox::StandardButton press)
+    {
+        platform::setMessageResponder({});
+        probe.setInterval(0);
+        QObject::connect(&probe, &QTimer::timeout, [this, press] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            ++seen;
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            // A box without that button still closes, so a fault cannot hang the suite.
+            if (QAbstractButton *b = box->button(press))
+                b->click();
+            else
+                box->reject();
+        });
+        probe.start();
+    }
 };
 
 template <class W>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The lever under hands that do several things at once: a pointer held on the
-// launch button while the keyboard launches, through a flight into the slot.
+// launch button while the keyboard launches, through a flight into the slot,
+// and a lever whose timer goes on ticking while a refusal box is read.
 
 #include "frmQuenlo.h"
 #include "gamebutton.h"
@@ -68,6 +69,33 @@ private slots:
         QVERIFY(!board->slotOn);
         QVERIFY(!board->timLever->isActive());
         QCOMPARE(board->power, power);
+    }
+
+    // A refused click comes while the pointer is still down (its release is
+    // reported after it), and the charging timer goes on firing inside the
+    // box's loop for as long as the player reads it: the lever must already
+    // have stopped, or the next shot flies further than the player charged.
+    void refusalBoxStopsTheLever()
+    {
+        auto board = std::make_unique<frmQuenlo>();
+        board->show();
+        board->txtShotTama->setText(QStringLiteral("0"));
+        int boxes = 0;
+        platform::setMessageResponder([&](const platform::MsgRequest &) {
+            ++boxes;
+            for (int tick = 0; tick < 25; ++tick)
+                board->timLever_Timer();
+            return platform::MsgAnswer::Ok;
+        });
+
+        QTest::mousePress(board->cmdShot, Qt::LeftButton);
+        for (int tick = 0; tick < 3; ++tick)
+            board->timLever_Timer();
+        QCOMPARE(int(board->power), 3);
+        QTest::mouseRelease(board->cmdShot, Qt::LeftButton); // the click opens the box
+        QCOMPARE(boxes, 1);
+        QCOMPARE(int(board->power), 3 + rules::kReleasePower);
+        QVERIFY(!board->timTama->isActive());
     }
 };
 

@@ -51,6 +51,9 @@ private slots:
     void closingStopsEverything();
     void closeWhileAskingWaitsForTheAnswer();
     void deletingTheBoardWhileDownIsHeld();
+    void realBoxes_data();
+    void realBoxes();
+    void messagesAreExact_data();
     void messagesAreExact();
 
 private:
@@ -820,20 +823,74 @@ void Play::deletingTheBoardWhileDownIsHeld()
     settle();
 }
 
-void Play::messagesAreExact()
+void Play::realBoxes_data()
 {
-    // Byte for byte: the ideographic space and the CR LF matter.
-    const QByteArray lost = QStringLiteral("残念でした。　ゲームオーバーです\r\nもう一度しますか？").toUtf8();
-    QVERIFY(lost.contains("\xE3\x80\x82\xE3\x80\x80")); // "。" then U+3000
-    QVERIFY(lost.contains("\r\n"));
+    QTest::addColumn<QString>("stake");
+    QTest::addColumn<int>("pocket");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("buttons");
+    const int ok = int(QMessageBox::Ok), yesNo = int(QMessageBox::Yes | QMessageBox::No);
+    QTest::newRow("stake too low") << QStringLiteral("0") << 2 << int(QMessageBox::Critical) << ok;
+    QTest::newRow("stake too high") << QStringLiteral("11") << 2 << int(QMessageBox::Critical) << ok;
+    QTest::newRow("game over") << QStringLiteral("10") << 0 << int(QMessageBox::Information) << yesNo;
+}
+
+// The box the board opens, read off the real QMessageBox rather than the
+// request handed to it: title, icon and buttons as the player sees them.
+void Play::realBoxes()
+{
+    QFETCH(QString, stake);
+    QFETCH(int, pocket);
+    QFETCH(int, icon);
+    QFETCH(int, buttons);
     startGame();
-    setPockets(rules::Empty);
-    board->txtShotTama->setText(QStringLiteral("10"));
+    setPockets(rules::Count(pocket));
+    board->txtShotTama->setText(stake);
+    RealBox box(QMessageBox::No);
     quickClick();
     flyToRest(board);
+    QCOMPARE(box.seen, 1);
+    QCOMPARE(box.title, QStringLiteral("Quenlo"));
+    QCOMPARE(int(box.icon), icon);
+    QCOMPARE(int(box.buttons), buttons);
     settle();
-    QCOMPARE(boxes->lastText().toUtf8(), lost);
-    QCOMPARE(boxes->boxes[0].text.toUtf8(), lost);
+    board = nullptr;
+}
+
+void Play::messagesAreExact_data()
+{
+    QTest::addColumn<int>("stock");
+    QTest::addColumn<int>("pocket");
+    QTest::addColumn<QByteArray>("gap");
+    QTest::addColumn<QString>("message");
+    // After "。" an ideographic space (U+3000); after "！" an ordinary one.
+    QTest::newRow("lost") << 10 << 0 << QByteArray("\xE3\x80\x82\xE3\x80\x80")
+                          << QStringLiteral("残念でした。　ゲームオーバーです\r\nもう一度しますか？");
+    QTest::newRow("won") << 90 << 2 << QByteArray("\xEF\xBC\x81\x20\xE6\x89\x93")
+                         << QStringLiteral("おめでとう！ 打ち止めです！\r\nもう一度しますか？");
+}
+
+// Byte for byte, as the real box shows it: the spaces and the CR LF matter.
+void Play::messagesAreExact()
+{
+    QFETCH(int, stock);
+    QFETCH(int, pocket);
+    QFETCH(QByteArray, gap);
+    QFETCH(QString, message);
+    startGame();
+    setPockets(rules::Count(pocket));
+    board->tama = rules::Count(stock);
+    board->txtShotTama->setText(QStringLiteral("10"));
+    RealBox box(QMessageBox::No);
+    quickClick();
+    flyToRest(board);
+    QCOMPARE(box.seen, 1);
+    const QByteArray shown = box.text.toUtf8();
+    QVERIFY2(shown.contains(gap), shown.constData());
+    QCOMPARE(shown.count("\r\n"), 1);
+    QVERIFY(shown.indexOf("\r\n") < shown.indexOf("\xE3\x82\x82\xE3\x81\x86")); // before "もう"
+    QCOMPARE(box.text, message);
+    settle();
     board = nullptr;
 }
 

@@ -5,18 +5,62 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
-// The pocket table, the stake step and the two outcome tables.
+using Draws = std::vector<double>;
+Q_DECLARE_METATYPE(Draws)
+Q_DECLARE_METATYPE(rules::Table)
+
+namespace {
+// The largest value the source may give; its product with 9 - i must still
+// fall short of 9 - i.
+const double kTop = std::nextafter(1.0, 0.0);
+
+// Hands out the draws in order; past them, 0.
+struct Script
+{
+    const Draws &draws;
+    std::size_t next = 0;
+    double operator()() { return next < draws.size() ? draws[next++] : 0.0; }
+};
+
+float uniform(std::mt19937 &gen)
+{
+    return float(gen() >> 8) / 16777216.0f;
+}
+} // namespace
+
+namespace rules {
+// A table that differs prints whole.
+char *toString(const Table &t)
+{
+    QByteArray text;
+    for (Count v : t)
+        text += QByteArray::number(v) + ' ';
+    return qstrdup(text.trimmed().constData());
+}
+} // namespace rules
+
+// The pocket table, the stake, the flight and the two outcome tables.
 class Rules : public QObject
 {
     Q_OBJECT
 private slots:
     void tableComposition_data();
     void tableComposition();
+    void makeDAIKnownAnswers_data();
+    void makeDAIKnownAnswers();
     void shuffleIsOneCycle();
     void bonusLandsUniformlyOffCellZero();
     void stakeStep_data();
     void stakeStep();
+    void checkStake_data();
+    void checkStake();
+    void flightStep_data();
+    void flightStep();
+    void settle_data();
+    void settle();
+    void launchPower();
     void slotOutcome_data();
     void slotOutcome();
     void reelDigitNeverReachesTen();
@@ -42,7 +86,7 @@ void Rules::tableComposition()
     std::mt19937 gen(diff);
     for (int round = 0; round < 2000; ++round) {
         rules::Table dai{};
-        rules::makeDAI(dai, winNum, [&] { return float(gen() >> 8) / 16777216.0f; });
+        rules::makeDAI(dai, winNum, [&] { return uniform(gen); });
         QCOMPARE(int(std::count(dai.begin(), dai.end(), rules::Bonus)), 1);
         QCOMPARE(int(std::count(dai.begin(), dai.end(), rules::Win)), wins);
         QCOMPARE(int(std::count(dai.begin(), dai.end(), rules::Empty)), 9 - wins);
@@ -50,29 +94,73 @@ void Rules::tableComposition()
     }
 }
 
+void Rules::makeDAIKnownAnswers_data()
+{
+    QTest::addColumn<int>("winNum");
+    QTest::addColumn<Draws>("draws");
+    QTest::addColumn<rules::Table>("table");
+    // All zeros: every partner is the next cell, so the table turns one cell
+    // left and the bonus ends in cell 9.
+    QTest::newRow("all 0, EASY") << 5 << Draws(9, 0.0) << rules::Table{2, 2, 2, 2, 2, 0, 0, 0, 0, 3};
+    // All at the top: every partner is cell 9, so the table turns one cell
+    // right and the bonus ends in cell 1.
+    QTest::newRow("all top, EASY") << 5 << Draws(9, kTop) << rules::Table{0, 3, 2, 2, 2, 2, 2, 0, 0, 0};
+    QTest::newRow("all top, HARD") << 1 << Draws(9, kTop) << rules::Table{0, 3, 2, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("the largest float below 1") << 3 << Draws(9, double(0.99999994f))
+                                               << rules::Table{0, 3, 2, 2, 2, 0, 0, 0, 0, 0};
+    // Partners 5 6 6 7 7 8 8 9 9.
+    QTest::newRow("all halves, HARD") << 1 << Draws(9, 0.5) << rules::Table{0, 0, 2, 0, 0, 0, 3, 0, 0, 0};
+    QTest::newRow("all halves, NORMAL") << 3 << Draws(9, 0.5) << rules::Table{0, 0, 2, 0, 2, 0, 3, 0, 0, 2};
+    // Partners 1 9 3 9 5 9 7 9 9: the ends in turn.
+    QTest::newRow("0 and top in turn, EASY") << 5 << Draws{0.0, kTop, 0.0, kTop, 0.0, kTop, 0.0, kTop, 0.0}
+                                             << rules::Table{2, 0, 2, 3, 2, 2, 0, 2, 0, 0};
+}
+
+void Rules::makeDAIKnownAnswers()
+{
+    QFETCH(int, winNum);
+    QFETCH(Draws, draws);
+    QFETCH(rules::Table, table);
+    Script script{draws};
+    rules::Table dai;
+    dai.fill(1); // what the shuffle finds must not matter
+    rules::makeDAI(dai, rules::Count(winNum), script);
+    QCOMPARE(dai, table);
+    QCOMPARE(script.next, draws.size()); // one fresh draw per swap
+}
+
 void Rules::shuffleIsOneCycle()
 {
-    // Shuffle the identity (labels 0..9) with the same draws: the result must
-    // be a single ten-cycle, for the extreme draws as well as random ones.
+    // makeDAI shows where cell 0's value went (the bonus) and, with one more
+    // win pocket each time, where cell k's went: replaying the same draws for
+    // winNum 0 to 9 reads the whole move. It must be a single ten-cycle, for
+    // the extreme draws as well as random ones.
     std::mt19937 gen(7);
-    const std::vector<float> extremes{0.0f, 0.99999994f};
     for (int round = 0; round < 1000; ++round) {
-        std::array<int, 10> perm;
-        for (int i = 0; i < 10; ++i)
-            perm[i] = i;
-        for (int i = 0; i <= 8; ++i) {
-            const float r = round < 2 ? extremes[round] : float(gen() >> 8) / 16777216.0f;
-            const int j = (i + 1) + int(double(r) * (9 - i));
-            QVERIFY(j > i && j <= 9);
-            std::swap(perm[i], perm[j]);
+        Draws draws(9);
+        for (auto &d : draws)
+            d = round == 0 ? 0.0 : round == 1 ? kTop : double(uniform(gen));
+        std::array<int, rules::kCells> to{};
+        rules::Table before{};
+        for (int winNum = 0; winNum <= 9; ++winNum) {
+            rules::Table dai{};
+            Script script{draws};
+            rules::makeDAI(dai, rules::Count(winNum), script);
+            for (int cell = 0; cell < rules::kCells; ++cell) {
+                if (winNum == 0 && dai[cell] == rules::Bonus)
+                    to[0] = cell;
+                if (winNum > 0 && dai[cell] == rules::Win && before[cell] != rules::Win)
+                    to[winNum] = cell;
+            }
+            before = dai;
         }
         int length = 0;
         int at = 0;
         do {
-            at = perm[at];
+            at = to[at];
             ++length;
-        } while (at != 0 && length <= 10);
-        QCOMPARE(length, 10);
+        } while (at != 0 && length <= rules::kCells);
+        QCOMPARE(length, rules::kCells);
     }
 }
 
@@ -83,7 +171,7 @@ void Rules::bonusLandsUniformlyOffCellZero()
     const int rounds = 90000;
     for (int round = 0; round < rounds; ++round) {
         rules::Table dai{};
-        rules::makeDAI(dai, 5, [&] { return float(gen() >> 8) / 16777216.0f; });
+        rules::makeDAI(dai, 5, [&] { return uniform(gen); });
         ++hits[std::find(dai.begin(), dai.end(), rules::Bonus) - dai.begin()];
     }
     QCOMPARE(hits[0], 0);
@@ -121,6 +209,90 @@ void Rules::stakeStep()
     QFETCH(qint64, result);
     QCOMPARE(qint64(rules::stakeStep(stake, up ? rules::StakeStep::Up : rules::StakeStep::Down, rules::Count(stock))),
              result);
+}
+
+void Rules::checkStake_data()
+{
+    QTest::addColumn<qint64>("stake");
+    QTest::addColumn<int>("stock");
+    QTest::addColumn<int>("check");
+    const int low = int(rules::StakeCheck::TooLow), high = int(rules::StakeCheck::TooHigh);
+    const int ok = int(rules::StakeCheck::Accepted);
+    QTest::newRow("0 is too low") << qint64(0) << 10 << low;
+    QTest::newRow("negative is too low") << qint64(-3) << 10 << low;
+    QTest::newRow("0 with no stock is too low first") << qint64(0) << 0 << low;
+    QTest::newRow("1") << qint64(1) << 10 << ok;
+    QTest::newRow("the whole stock") << qint64(10) << 10 << ok;
+    QTest::newRow("one past the stock") << qint64(11) << 10 << high;
+    QTest::newRow("past 16 bits") << qint64(70000) << 32767 << high;
+    QTest::newRow("any stake with no stock") << qint64(1) << 0 << high;
+}
+
+void Rules::checkStake()
+{
+    QFETCH(qint64, stake);
+    QFETCH(int, stock);
+    QFETCH(int, check);
+    QCOMPARE(int(rules::checkStake(stake, rules::Count(stock))), check);
+}
+
+void Rules::flightStep_data()
+{
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<int>("power");
+    QTest::addColumn<int>("nextPos");
+    QTest::addColumn<int>("nextPower");
+    QTest::addColumn<bool>("rests");
+    QTest::newRow("moves on") << 0 << 10 << 1 << 9 << false;
+    QTest::newRow("9 wraps to 0") << 9 << 5 << 0 << 4 << false;
+    QTest::newRow("the last power rests") << 4 << 1 << 5 << 0 << true;
+    QTest::newRow("no power still steps and rests") << 2 << 0 << 3 << -1 << true;
+    QTest::newRow("the bottom of 16 bits stays there") << 7 << -32768 << 8 << -32768 << true;
+}
+
+void Rules::flightStep()
+{
+    QFETCH(int, pos);
+    QFETCH(int, power);
+    QFETCH(int, nextPos);
+    QFETCH(int, nextPower);
+    QFETCH(bool, rests);
+    const auto step = rules::flightStep(rules::Count(pos), rules::Count(power));
+    QCOMPARE(int(step.tamaPos), nextPos);
+    QCOMPARE(int(step.power), nextPower);
+    QCOMPARE(step.rests, rests);
+}
+
+void Rules::settle_data()
+{
+    QTest::addColumn<int>("stock");
+    QTest::addColumn<int>("stake");
+    QTest::addColumn<int>("factor");
+    QTest::addColumn<int>("after");
+    QTest::newRow("loss") << 10 << 3 << -1 << 7;
+    QTest::newRow("win pocket") << 10 << 10 << 2 << 30;
+    QTest::newRow("bonus waits") << 10 << 4 << 0 << 10;
+    QTest::newRow("777") << 10 << 5 << 10 << 60;
+    QTest::newRow("a payout past 16 bits stops at the top") << 30000 << 30000 << 10 << 32767;
+}
+
+void Rules::settle()
+{
+    QFETCH(int, stock);
+    QFETCH(int, stake);
+    QFETCH(int, factor);
+    QFETCH(int, after);
+    QCOMPARE(int(rules::settle(rules::Count(stock), rules::Count(stake), factor)), after);
+}
+
+void Rules::launchPower()
+{
+    QCOMPARE(int(rules::launchPower(0, false)), int(rules::kReleasePower));
+    QCOMPARE(int(rules::launchPower(-4, false)), int(rules::kReleasePower));
+    QCOMPARE(int(rules::launchPower(0, true)), 0); // the release will add its 10
+    QCOMPARE(int(rules::launchPower(37, false)), 37);
+    QCOMPARE(int(rules::leverRelease(300)), 310);
+    QCOMPARE(int(rules::leverRelease(32767)), 32767);
 }
 
 void Rules::slotOutcome_data()

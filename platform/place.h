@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// A control's rectangle in pixels of its parent's client area, as the
+// windows' layout tables give it.
+struct Place
+{
+    int x, y, w, h;
+};
+
+// Names a control and puts it at its place. The name is what tests and
+// screen shots find the control by.
+void place(QWidget *w, const Place &p, const char *name);
+
+// The same, returning the control, so that a layout reads one line a control.
+template <class W>
+W *placed(W *w, const Place &p, const char *name)
+{
+    place(w, p, name);
+    return w;
+}
+
+} // namespace platform
