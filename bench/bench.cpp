@@ -198,7 +198,9 @@ bool haveValgrind()
 // Instructions from the process's first to the first frame of its window,
 // where the probe's "frame" mode leaves at once. One run is exact: the count
 // does not depend on the machine's load.
-double instructionsToFirstFrame(const std::string &program, std::vector<std::pair<std::string, std::optional<std::string>>> env)
+using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+double instructionsToFirstFrame(const std::string &program, EnvChanges env)
 {
     env.push_back({"QUENLO_BENCH_MODE", "frame"});
     Child c = spawn({"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", program}, environmentWith(env));
@@ -460,7 +462,8 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "quenlo_bench: instructions to the first frame on display %s (callgrind)...\n",
                          d->name.c_str());
             for (int side = 0; side < 2; ++side)
-                instructions[0][side] = instructionsToFirstFrame(programs[side], {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", d->name}});
+                instructions[0][side] =
+                    instructionsToFirstFrame(programs[side], {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", d->name}});
         }
         if (d->xvfb > 0) {
             kill(d->xvfb, SIGTERM);
@@ -497,7 +500,8 @@ int main(int argc, char *argv[])
             rows.push_back(ratioRow(measure, f, game, bare, limit));
     };
     for (int where = 0; where < 2; ++where) {
-        const std::string measure = std::string("instructions to first frame, ") + (where ? "offscreen" : onIt) + " (M)";
+        const std::string measure =
+            std::string("instructions to first frame, ") + (where ? "offscreen" : onIt) + " (M)";
         if (!counting)
             rows.push_back({measure, "-", "-", "-", "needs valgrind", "-"});
         else if (where == 0 && displayName.empty())
@@ -510,7 +514,8 @@ int main(int argc, char *argv[])
     rows.push_back(ratioRow("board open, offscreen (ms)", "%.2f", g["board_open_ms"], b["board_open_ms"], 1.5));
     displayRow("board open, " + onIt + " (ms)", "%.2f", dg["board_open_ms"], db["board_open_ms"], 1.5);
     displayRow("memory, board open, " + onIt + " (MiB)", "%.1f", dg["rss_kib"] / 1024, db["rss_kib"] / 1024, 1.08);
-    rows.push_back(ratioRow("memory, board open, offscreen (MiB)", "%.1f", g["rss_kib"] / 1024, b["rss_kib"] / 1024, 1.08));
+    rows.push_back(
+        ratioRow("memory, board open, offscreen (MiB)", "%.1f", g["rss_kib"] / 1024, b["rss_kib"] / 1024, 1.08));
     rows.push_back({"memory, first window, offscreen (MiB)", fmt("%.1f", g["rss_first_kib"] / 1024),
                     fmt("%.1f", b["rss_first_kib"] / 1024), fmt("%.2f", g["rss_first_kib"] / b["rss_first_kib"]),
                     "figure only", "-"});
