@@ -101,8 +101,9 @@ run)
     exec ./build/quenlo
     ;;
 bench)
-    # Xvfb gives the start-up figure a display to be measured on.
-    need $PACKAGES xvfb
+    # Xvfb gives the start-up figure a display to be measured on; callgrind
+    # (valgrind) counts its instructions, which no load on the machine moves.
+    need $PACKAGES xvfb valgrind
     build default
     shift
     exec ./build/bench/quenlo_bench "$@"

@@ -56,6 +56,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     auto *w = new QLabel(QStringLiteral("クエンロゲーム"));
     w->setAttribute(Qt::WA_DeleteOnClose);
+    // The settings window's size, as the bare board has the board's: filling
+    // and handing on the pixels of a larger window takes time that no code of
+    // the game could save.
+    w->setFixedSize(310, 255);
     w->show();
     return QApplication::exec();
 }

@@ -4,6 +4,9 @@
 // nothing, because the machines it runs on are shared and noisy.
 //
 //   quenlo_bench [--runs N]
+//
+// Wall times move with the load of the machine; instruction counts (under
+// callgrind, when valgrind is installed) and memory do not.
 
 #include "random.h"
 #include "rules.h"
@@ -74,7 +77,8 @@ std::vector<std::string> environmentWith(const std::vector<std::pair<std::string
     return env;
 }
 
-Child spawn(const std::string &program, const std::vector<std::string> &env)
+// argv[0] is looked up in PATH.
+Child spawn(const std::vector<std::string> &args, const std::vector<std::string> &env)
 {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -84,17 +88,20 @@ Child spawn(const std::string &program, const std::vector<std::string> &env)
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
 
-    std::vector<char *> argv{const_cast<char *>(program.c_str()), nullptr};
+    std::vector<char *> argv;
+    for (const auto &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
     std::vector<char *> envp;
     for (const auto &e : env)
         envp.push_back(const_cast<char *>(e.c_str()));
     envp.push_back(nullptr);
 
     Child c;
-    c.program = program;
+    c.program = args.front();
     c.startNs = nowNs();
-    if (posix_spawn(&c.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
-        die("cannot start " + program);
+    if (posix_spawnp(&c.pid, c.program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+        die("cannot start " + c.program);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     c.out = pipeFds[0];
@@ -123,8 +130,12 @@ Figures collect(Child &c)
         at = end + 1;
         char key[64];
         double value = 0;
+        int pid = 0;
         if (line.size() > 1 && line[0] == '@' && std::sscanf(line.c_str() + 1, "%63s %lf", key, &value) == 2)
             f[key] = value;
+        // Callgrind's own count; a child the program forks reports under its own pid.
+        else if (std::sscanf(line.c_str(), "==%d== Collected : %lf", &pid, &value) == 2 && pid == c.pid)
+            f["instructions"] = value;
         else
             other += line + '\n';
     }
@@ -175,6 +186,26 @@ std::optional<Display> findDisplay()
         return std::nullopt;
     }
     return Display{':' + number, pid};
+}
+
+// ------------------------------------------------------- instruction counts
+
+bool haveValgrind()
+{
+    return std::system("valgrind --version >/dev/null 2>&1") == 0;
+}
+
+// Instructions from the process's first to the first frame of its window,
+// where the probe's "frame" mode leaves at once. One run is exact: the count
+// does not depend on the machine's load.
+using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+double instructionsToFirstFrame(const std::string &program, EnvChanges env)
+{
+    env.push_back({"QUENLO_BENCH_MODE", "frame"});
+    Child c = spawn({"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", program}, environmentWith(env));
+    const Figures f = collect(c);
+    return f.count("instructions") ? f.at("instructions") : std::nan("");
 }
 
 // --------------------------------------------------------------- statistics
@@ -396,13 +427,13 @@ int main(int argc, char *argv[])
     auto alternate = [&](const std::vector<std::string> &env, Series series[2], const char *what) {
         std::fprintf(stderr, "quenlo_bench: %s (runs each: %d)...\n", what, runs);
         for (int side = 0; side < 2; ++side) {
-            Child c = spawn(programs[side], env);
+            Child c = spawn({programs[side]}, env);
             collect(c);
         }
         for (int r = 0; r < runs; ++r)
             for (int k = 0; k < 2; ++k) {
                 const int side = (r + k) % 2;
-                Child c = spawn(programs[side], env);
+                Child c = spawn({programs[side]}, env);
                 series[side].add(collect(c));
             }
     };
@@ -416,10 +447,26 @@ int main(int argc, char *argv[])
 
     Series onDisplay[2];
     std::string displayName;
+    double instructions[2][2]; // [on a display, offscreen][game, bare]
+    for (auto &row : instructions)
+        row[0] = row[1] = std::nan("");
+    const bool counting = haveValgrind();
+    if (counting) {
+        std::fprintf(stderr, "quenlo_bench: instructions to the first frame, offscreen (callgrind)...\n");
+        for (int side = 0; side < 2; ++side)
+            instructions[1][side] = instructionsToFirstFrame(programs[side], {{"QT_QPA_PLATFORM", "offscreen"}});
+    }
     if (auto d = findDisplay()) {
         displayName = d->name;
-        alternate(environmentWith({{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", d->name}, {"QUENLO_BENCH_MODE", "startup"}}),
-                  onDisplay, ("start-up on display " + d->name).c_str());
+        alternate(environmentWith({{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", d->name}, {"QUENLO_BENCH_MODE", "open"}}),
+                  onDisplay, ("start-up, board open and memory on display " + d->name).c_str());
+        if (counting) {
+            std::fprintf(stderr, "quenlo_bench: instructions to the first frame on display %s (callgrind)...\n",
+                         d->name.c_str());
+            for (int side = 0; side < 2; ++side)
+                instructions[0][side] =
+                    instructionsToFirstFrame(programs[side], {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", d->name}});
+        }
         if (d->xvfb > 0) {
             kill(d->xvfb, SIGTERM);
             waitpid(d->xvfb, nullptr, 0);
@@ -438,23 +485,40 @@ int main(int argc, char *argv[])
         Child c[2];
         for (int k = 0; k < 2; ++k) {
             const int side = (r + k) % 2;
-            c[side] = spawn(programs[side], longEnv);
+            c[side] = spawn({programs[side]}, longEnv);
         }
         for (int side = 0; side < 2; ++side)
             timing[side].add(collect(c[side]));
     }
 
     const Series &g = open[0], &b = open[1];
+    const Series &dg = onDisplay[0], &db = onDisplay[1];
+    const std::string onIt = displayName.empty() ? std::string("on a display") : "display " + displayName;
     std::vector<Row> rows;
+    auto displayRow = [&](const std::string &measure, const char *f, double game, double bare, double limit) {
+        if (displayName.empty())
+            rows.push_back({measure, "-", "-", "-", "no display and no Xvfb", "-"});
+        else
+            rows.push_back(ratioRow(measure, f, game, bare, limit));
+    };
+    for (int where = 0; where < 2; ++where) {
+        const std::string measure =
+            std::string("instructions to first frame, ") + (where ? "offscreen" : onIt) + " (M)";
+        if (!counting)
+            rows.push_back({measure, "-", "-", "-", "needs valgrind", "-"});
+        else if (where == 0 && displayName.empty())
+            rows.push_back({measure, "-", "-", "-", "no display and no Xvfb", "-"});
+        else
+            rows.push_back(ratioRow(measure, "%.2f", instructions[where][0] / 1e6, instructions[where][1] / 1e6, 1.05));
+    }
+    displayRow("start-up, " + onIt + " (ms)", "%.1f", dg["startup_ms"], db["startup_ms"], 1.05);
     rows.push_back(ratioRow("start-up, offscreen (ms)", "%.1f", g["startup_ms"], b["startup_ms"], 1.10));
-    if (displayName.empty())
-        rows.push_back({"start-up, on a display (ms)", "-", "-", "-", "no display and no Xvfb", "-"});
-    else
-        rows.push_back(ratioRow("start-up, display " + displayName + " (ms)", "%.1f", onDisplay[0]["startup_ms"],
-                                onDisplay[1]["startup_ms"], 1.10));
-    rows.push_back(ratioRow("board open (ms)", "%.2f", g["board_open_ms"], b["board_open_ms"], 1.5));
-    rows.push_back(ratioRow("memory, board open (MiB)", "%.1f", g["rss_kib"] / 1024, b["rss_kib"] / 1024, 1.15));
-    rows.push_back({"memory, first window (MiB)", fmt("%.1f", g["rss_first_kib"] / 1024),
+    rows.push_back(ratioRow("board open, offscreen (ms)", "%.2f", g["board_open_ms"], b["board_open_ms"], 1.5));
+    displayRow("board open, " + onIt + " (ms)", "%.2f", dg["board_open_ms"], db["board_open_ms"], 1.5);
+    displayRow("memory, board open, " + onIt + " (MiB)", "%.1f", dg["rss_kib"] / 1024, db["rss_kib"] / 1024, 1.08);
+    rows.push_back(
+        ratioRow("memory, board open, offscreen (MiB)", "%.1f", g["rss_kib"] / 1024, b["rss_kib"] / 1024, 1.08));
+    rows.push_back({"memory, first window, offscreen (MiB)", fmt("%.1f", g["rss_first_kib"] / 1024),
                     fmt("%.1f", b["rss_first_kib"] / 1024), fmt("%.2f", g["rss_first_kib"] / b["rss_first_kib"]),
                     "figure only", "-"});
 
@@ -495,7 +559,9 @@ int main(int argc, char *argv[])
     rows.push_back({"odds: bonus cell 1..9, chi2 (8 dof)", fmt("%.2f", o.chi2), "-", "p " + fmt("%.3f", o.p),
                     "p > 0.001, never 0", yes(o.p > 0.001 && o.bonusAtZero == 0)});
 
-    std::printf("\nQuenlo against a bare Qt window (median of %d runs each; 1,000,000 spins and shuffles)\n\n", runs);
+    std::printf("\nQuenlo against a bare Qt window (median of %d runs each, instructions of one run each; "
+                "1,000,000 spins and shuffles)\n\n",
+                runs);
     print(rows);
     bool flightsEnded = true;
     for (double v : tg.values.count("flight_ended") ? tg.values.at("flight_ended") : std::vector<double>{0})

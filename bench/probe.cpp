@@ -140,6 +140,11 @@ private:
         report("rss_first_kib", double(rssKiB()));
         if (m_mode == "startup")
             return finish();
+        if (m_mode == "frame") {
+            // Nothing after the frame is counted: not even the work it queued.
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
         // A player reads the settings before pressing start.
         QTimer::singleShot(200, this, [this] {
             m_phase = Phase::Board;

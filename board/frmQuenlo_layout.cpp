@@ -94,6 +94,10 @@ void frmQuenlo::preload()
     p.drawText(0, 30, QStringLiteral("YOU"));
     p.setFont(platform::typedTextFont());
     p.drawText(0, 30, QStringLiteral("1"));
+    // The glyphs of the board's own captions in the windows' face, rasterised
+    // here rather than in its first frame: a sixth of opening it.
+    p.setFont(platform::windowDefaultFont());
+    p.drawText(0, 30, QStringLiteral("残り玉の数：0123456789/個打つ玉を打つ！+-"));
 }
 
 void frmQuenlo::buildControls()

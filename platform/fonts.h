@@ -15,7 +15,8 @@ void installFontSubstitutions();
 // metrics of MS PGothic.
 QFont windowDefaultFont();
 
-// A face named by the layout, at a fractional point size.
+// A face named by the layout, at a fractional point size. Where the face is
+// not installed, the font names its substitutes in its place.
 QFont layoutFont(const QString &face, qreal points, bool bold = false, bool italic = false);
 
 // The default face for text the player types, which may hold any character:

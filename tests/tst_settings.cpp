@@ -87,7 +87,7 @@ void SettingsWindow::layout()
         QVERIFY(!b->isDefault() && !b->autoDefault());
 
     if (name == QLatin1String("Label1")) {
-        QCOMPARE(w->font().family(), QStringLiteral("メイリオ"));
+        QCOMPARE(w->font(), platform::layoutFont(QStringLiteral("メイリオ"), 15.75));
         QCOMPARE(w->font().pointSizeF(), 15.75);
         QVERIFY(!w->font().bold() && !w->font().italic());
         QVERIFY(w->autoFillBackground());
