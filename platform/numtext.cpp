@@ -3,6 +3,8 @@
 
 #include "leadingnumber.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace platform {
@@ -37,11 +39,8 @@ std::int64_t numberFromText(const QString &text)
             ascii += static_cast<char>(u);
             continue;
         }
-        const Fold *fold = nullptr;
-        for (const Fold &f : kFolds)
-            if (f.from == u)
-                fold = &f;
-        if (!fold)
+        const auto fold = std::find_if(std::begin(kFolds), std::end(kFolds), [u](const Fold &f) { return f.from == u; });
+        if (fold == std::end(kFolds))
             break;
         ascii += fold->to;
     }

@@ -55,17 +55,6 @@ QRect roomFor(QWidget *w, const QString &text)
     return {};
 }
 
-QString shownText(QWidget *w)
-{
-    if (auto *b = qobject_cast<QAbstractButton *>(w))
-        return b->text();
-    if (auto *g = qobject_cast<QGroupBox *>(w))
-        return g->title();
-    if (auto *l = qobject_cast<QLabel *>(w))
-        return l->text();
-    return {};
-}
-
 // Both windows as a player in that language opens them, the board in the
 // slot when asked.
 struct Windows
@@ -148,13 +137,13 @@ void tst_english_fit::englishTextFits()
         const Windows ja(Language::Japanese, slotRunning);
         QWidget *w = ja.find(window, control);
         QVERIFY(w);
-        japanese = shownText(w);
+        japanese = captionOf(w);
         japaneseWidth = QFontMetrics(w->font()).horizontalAdvance(japanese);
     }
     const Windows en(Language::English, slotRunning);
     QWidget *w = en.find(window, control);
     QVERIFY(w);
-    const QString text = shownText(w);
+    const QString text = captionOf(w);
     QVERIFY2(text != japanese, qPrintable(QStringLiteral("not translated: ") + japanese));
 
     const QFontMetrics fm(w->font());

@@ -54,17 +54,6 @@ void SettingsWindow::layout_data()
     QTest::newRow("Label1") << "Label1" << win << QRect(72, 24, 153, 33) << "クエンロゲーム" << false;
 }
 
-static QString captionOf(QWidget *w)
-{
-    if (auto *b = qobject_cast<QAbstractButton *>(w))
-        return b->text();
-    if (auto *g = qobject_cast<QGroupBox *>(w))
-        return g->title();
-    if (auto *l = qobject_cast<QLabel *>(w))
-        return l->text();
-    return {};
-}
-
 void SettingsWindow::layout()
 {
     QFETCH(QString, name);
