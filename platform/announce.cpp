@@ -23,7 +23,7 @@ AnnouncementListener &listener()
 }
 } // namespace
 
-void announce(QWidget *source, const QString &text)
+bool announce(QWidget *source, const QString &text)
 {
     if (listener())
         listener()(source, text);
@@ -31,11 +31,13 @@ void announce(QWidget *source, const QString &text)
     QAccessibleAnnouncementEvent event(source, text);
     event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
     QAccessible::updateAccessibility(&event);
+    return true;
 #else
     // Qt 6.4's bridge drops an Alert, and a change of a name or text is
     // spoken only for the object with the focus: nothing here would be heard
     // without moving the focus or adding to the window.
     Q_UNUSED(source);
+    return false;
 #endif
 }
 

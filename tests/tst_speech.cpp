@@ -63,6 +63,7 @@ private slots:
     void eachOutcomeIsSpokenOnceAndTheFocusStays();
     void nothingIsSpokenWhileTheBallFliesOrTheReelsSpin();
     void holdingDownWhileLaunchingStillLetsGoOfTheLever();
+    void anAnnouncementReachesQtAsOneEventOrNone();
 
 private:
     std::unique_ptr<frmQuenlo> board;
@@ -296,6 +297,29 @@ void tst_speech::holdingDownWhileLaunchingStillLetsGoOfTheLever()
     QTest::keyRelease(board->cmdShot, Qt::Key_Down);
     QCOMPARE(flyToRest(board.get()), 12);
     QCOMPARE(board->tamaPos, rules::Count(2));
+}
+
+namespace {
+QStringList g_events;
+void recordEvent(QAccessibleEvent *e)
+{
+    g_events << QString::fromLatin1(qAccessibleEventString(e->type())) + QLatin1Char(' ')
+                    + (e->object() ? e->object()->objectName() : QString());
+}
+} // namespace
+
+void tst_speech::anAnnouncementReachesQtAsOneEventOrNone()
+{
+    // Where Qt can announce, the text goes to the assistive technologies as
+    // one announcement from the window; where it cannot, nothing is sent in
+    // its place (an alert or a name change would be spoken as something else).
+    QWidget window;
+    window.setObjectName(QStringLiteral("window"));
+    g_events.clear();
+    QAccessible::installUpdateHandler(recordEvent);
+    const bool passedOn = platform::announce(&window, ja("YOU WIN!　残り玉の数：12/100"));
+    QAccessible::installUpdateHandler(nullptr);
+    QCOMPARE(g_events, passedOn ? QStringList{QStringLiteral("Announcement window")} : QStringList());
 }
 
 QTEST_MAIN(tst_speech)
