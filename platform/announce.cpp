@@ -4,10 +4,10 @@
 #include <QAccessible>
 #include <QWidget>
 
-// The one place that knows which Qt runs the game. The announcement is a class
-// that Qt 6.4 does not have, so no test at run time can reach it there; the
-// header's presence tells the compiler what this Qt offers, with no version
-// number to keep in step.
+// The one place that knows which Qt runs the game, and only here, in
+// announce(). The announcement is a class Qt 6.4 does not have, so no test at
+// run time can reach it and the choice must be the compiler's; asking for the
+// header rather than a version number tests the very thing we use.
 #if __has_include(<QAccessibleAnnouncementEvent>)
 #include <QAccessibleAnnouncementEvent>
 #define QUENLO_HAS_ANNOUNCEMENTS 1
@@ -33,9 +33,10 @@ bool announce(QWidget *source, const QString &text)
     QAccessible::updateAccessibility(&event);
     return true;
 #else
-    // Qt 6.4's bridge drops an Alert, and a change of a name or text is
-    // spoken only for the object with the focus: nothing here would be heard
-    // without moving the focus or adding to the window.
+    // Nothing in Qt 6.4 reaches a screen reader as speech without moving the
+    // focus or adding to the window: its AT-SPI bridge drops an Alert event
+    // unsent, and a label's new text arrives as a name change, which a reader
+    // speaks only for the object it is on.
     Q_UNUSED(source);
     return false;
 #endif
