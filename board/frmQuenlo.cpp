@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "frmQuenlo.h"
 
+#include "announce.h"
 #include "gamebutton.h"
 #include "imagecell.h"
 #include "module1.h"
 #include "numtext.h"
 #include "random.h"
+#include "windowrole.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -33,6 +35,7 @@ frmQuenlo::frmQuenlo(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
+    platform::presentAsWindow(this);
     buildControls();
     loadBoard();
 }
@@ -183,6 +186,8 @@ void frmQuenlo::timTama_Timer()
     if (step.rests) {
         timTama->stop();
         checkPocket();
+        //: Spoken after a ball comes to rest: %1 the result as shown (YOU WIN!…), %2 the stock as shown (12/100).
+        platform::announce(this, tr("%1　残り玉の数：%2").arg(labMes->text(), labTama->text()));
         checkResult();
     }
 }
@@ -241,6 +246,8 @@ void frmQuenlo::restart()
     cmdShot->setText(tr(kShotCaption));
     changeInput(true);
     loadBoard();
+    //: Spoken when the player chose to play again: %1 the new stock as shown (10/100).
+    platform::announce(this, tr("新しいゲーム　残り玉の数：%1").arg(labTama->text()));
 }
 
 // ------------------------------------------------------------ the slot
@@ -273,6 +280,8 @@ void frmQuenlo::stopSlot()
     slotOn = false;
     modeSlot(false);
     changeInput(true);
+    //: Spoken when the slot stops: %1 the reels as shown (777), %2 the result (GREAT BONUS!!!), %3 the stock (20/100).
+    platform::announce(this, tr("スロット %1　%2　残り玉の数：%3").arg(labSlot->text(), labMes->text(), labTama->text()));
     // A slot can empty the stock or pass the cap; without this check the game
     // would sit at 0 balls refusing every launch.
     checkResult();
@@ -288,10 +297,21 @@ void frmQuenlo::checkYaku()
 
 // ------------------------------------------------------------ the window
 
+bool frmQuenlo::focusNextPrevChild(bool next)
+{
+    // Qt asks this when the focused input is disabled. Moving on would walk
+    // the focus through each input as changeInput disables it in turn, and a
+    // screen reader would speak every one; it stays instead, on a button that
+    // takes no key until the board is idle again.
+    if (QWidget *f = focusWidget(); f && !f->isEnabled())
+        return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
 void frmQuenlo::giveFocusBack()
 {
-    // Disabling every input for a flight drops the focus; a keyboard player
-    // would then press Space into nothing.
+    // The focus may have gone while the inputs were off (the window left and
+    // came back); a keyboard player would then press Space into nothing.
     QWidget *f = focusWidget();
     if (!f || !f->isEnabled())
         cmdShot->setFocus(Qt::OtherFocusReason);

@@ -86,6 +86,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildControls();

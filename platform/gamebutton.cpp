@@ -103,6 +103,19 @@ void GameButton::focusOutEvent(QFocusEvent *e)
         QPushButton::focusOutEvent(e);
 }
 
+void GameButton::changeEvent(QEvent *e)
+{
+    // A disabled button may keep the focus, but the key's release never
+    // reaches it: let go now, as losing the focus would.
+    if (e->type() == QEvent::EnabledChange && !isEnabled()) {
+        QPointer<GameButton> self(this);
+        letGoOfHoldKey();
+        if (!self)
+            return;
+    }
+    QPushButton::changeEvent(e);
+}
+
 void GameButton::letGoOfHoldKey()
 {
     if (!m_holdKeyDown)

@@ -13,8 +13,9 @@ namespace platform {
 // stand for the pointer.
 //
 // A hold key, when set, stands in for a pointer button that brings no
-// activation: holding it raises mouseDown, letting go (or losing the focus
-// while it is held) raises mouseUp. It lets a keyboard player charge.
+// activation: holding it raises mouseDown, letting go (or losing the focus or
+// being disabled while it is held) raises mouseUp. It lets a keyboard player
+// charge.
 class GameButton : public QPushButton
 {
     Q_OBJECT
@@ -41,6 +42,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void letGoOfHoldKey();

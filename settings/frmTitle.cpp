@@ -8,6 +8,7 @@
 #include "numtext.h"
 #include "place.h"
 #include "radiokeys.h"
+#include "windowrole.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -60,6 +61,7 @@ frmTitle::frmTitle(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
+    platform::presentAsWindow(this);
     setWindowTitle(tr("初期設定"));
     setFont(platform::windowDefaultFont());
     setFixedSize(kClient);

@@ -115,6 +115,21 @@
         <source>スロット</source>
         <translation>Slot</translation>
     </message>
+    <message>
+        <source>%1&#x3000;残り玉の数：%2</source>
+        <extracomment>Spoken after a ball comes to rest: %1 the result as shown (YOU WIN!…), %2 the stock as shown (12/100).</extracomment>
+        <translation>%1 Balls left: %2</translation>
+    </message>
+    <message>
+        <source>新しいゲーム&#x3000;残り玉の数：%1</source>
+        <extracomment>Spoken when the player chose to play again: %1 the new stock as shown (10/100).</extracomment>
+        <translation>New game. Balls left: %1</translation>
+    </message>
+    <message>
+        <source>スロット %1&#x3000;%2&#x3000;残り玉の数：%3</source>
+        <extracomment>Spoken when the slot stops: %1 the reels as shown (777), %2 the result (GREAT BONUS!!!), %3 the stock (20/100).</extracomment>
+        <translation>Slot %1: %2 Balls left: %3</translation>
+    </message>
 </context>
 <context>
     <name>frmTitle</name>
