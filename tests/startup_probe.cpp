@@ -19,8 +19,8 @@ void report()
     QStringList out;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *t = qobject_cast<frmTitle *>(w); t && t->isVisible())
-            out << QStringLiteral("title\t") + t->windowTitle() << QStringLiteral("Label1\t") + t->Label1->text()
-                << QStringLiteral("cmdPlay\t") + t->cmdPlay->text();
+            out << QStringLiteral("frmTitle\t") + t->windowTitle() << QStringLiteral("frmTitle.Label1\t") + t->Label1->text()
+                << QStringLiteral("frmTitle.cmdPlay\t") + t->cmdPlay->text();
     const QByteArray bytes = out.join(QLatin1Char('\n')).toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);
