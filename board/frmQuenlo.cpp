@@ -149,7 +149,7 @@ void frmQuenlo::launch()
         // the pointer, which may have been let go while it was open. A lever
         // still held goes on charging.
         cmdShot->takePointerBack();
-        if (leverOn && cmdShot->held() && !slotOn)
+        if (leverOn && cmdShot->held())
             timLever->start();
         return;
     }

@@ -16,7 +16,7 @@ const QString kNoto = QStringLiteral("Noto Sans CJK JP");
 // of its family names, as Qt's own font matching does, and says at once that
 // it draws at the layout's fractional sizes. hasFamily() would find it too, but
 // runs every name it cannot find through fontconfig's substitution rules first:
-// 1.3 % of the start-up for the settings title alone.
+// 1.5 % of the start-up for the settings title alone.
 bool installed(const QString &family)
 {
     return QFontDatabase::isSmoothlyScalable(family);
