@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -27,6 +29,30 @@ constexpr Option kOptions[] = {kHelp, kVersion};
 
 // The status of a wrong command line, apart from the game's own failures.
 constexpr int kUsageError = 2;
+
+// Qt's own options, which QApplication takes out of the command line itself:
+// a session manager restarts the game with "-session <id>", and a player may
+// choose the platform, the display or the style. Qt reads each with one dash
+// or two and its value as the next argument; only the styles and the QML
+// debugger take "=value" as well. The X11 ones are read by the xcb platform.
+enum class Value { None, Next, NextOrAttached, Attached };
+struct ToolkitOption
+{
+    const char16_t *name;
+    Value value;
+};
+constexpr ToolkitOption kToolkitOptions[] = {
+    // Every Qt program
+    {u"platform", Value::Next}, {u"platformpluginpath", Value::Next}, {u"platformtheme", Value::Next},
+    {u"plugin", Value::Next}, {u"qmljsdebugger", Value::Attached}, {u"qwindowgeometry", Value::Next},
+    {u"qwindowicon", Value::Next}, {u"qwindowtitle", Value::Next}, {u"reverse", Value::None},
+    {u"session", Value::Next}, {u"testability", Value::None},
+    // Widgets
+    {u"style", Value::NextOrAttached}, {u"stylesheet", Value::NextOrAttached}, {u"widgetcount", Value::None},
+    // X11
+    {u"display", Value::Next}, {u"name", Value::Next}, {u"geometry", Value::Next}, {u"title", Value::Next},
+    {u"icon", Value::Next}, {u"visual", Value::Next}, {u"nograb", Value::None}, {u"dograb", Value::None},
+};
 
 QString s(const char16_t *text)
 {
@@ -57,6 +83,10 @@ QString helpText()
     }
     text += QStringLiteral(
         "\n"
+        "Qt's own options (-platform, -display, -session, -style...) are passed on to Qt.\n"
+        "Qt の標準オプション（-platform、-display、-session、-style など）はそのまま Qt に渡します。\n");
+    text += QStringLiteral(
+        "\n"
         "How to play and the keys / 遊び方とキー操作: man 6 quenlo\n");
     return text;
 }
@@ -72,13 +102,60 @@ int usageError(const QString &error)
     return kUsageError;
 }
 
+// The command line with Qt's options and their values taken out, as Qt will
+// take them; what is left is the game's.
+struct Split
+{
+    QStringList ours;
+    bool namesDisplay = false;
+    QString error;
+};
+
+Split split(int argc, char *argv[])
+{
+    Split split;
+    for (int i = 0; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        const qsizetype dashes = i == 0 ? 0 : arg.startsWith(u"--") ? 2 : arg.startsWith(u'-') ? 1 : 0;
+        const qsizetype equals = arg.indexOf(u'=');
+        const QString name = arg.mid(dashes, equals < 0 ? -1 : equals - dashes);
+        const auto *o = std::find_if(std::begin(kToolkitOptions), std::end(kToolkitOptions),
+                                     [&](const ToolkitOption &t) { return dashes && name == s(t.name); });
+        if (o == std::end(kToolkitOptions)) {
+            split.ours << arg;
+            continue;
+        }
+        const QString option = arg.left(dashes + name.size());
+        if (equals >= 0) {
+            // Qt would leave "--platform=wayland" where it is, and the game
+            // would start on another platform than the one asked for.
+            if (o->value != Value::NextOrAttached && o->value != Value::Attached)
+                split.error = QStringLiteral("Unexpected value after '%1'.").arg(option);
+        } else if (o->value == Value::Attached) {
+            split.error = QStringLiteral("Missing value after '%1='.").arg(option);
+        } else if (o->value != Value::None && ++i >= argc) {
+            split.error = QStringLiteral("Missing value after '%1'.").arg(option);
+        }
+        if (!split.error.isEmpty())
+            return split;
+        split.namesDisplay = split.namesDisplay || name == u"platform" || name == u"display";
+    }
+    return split;
+}
+
 } // namespace
+
+bool commandline::namesDisplay(int argc, char *argv[])
+{
+    return split(argc, argv).namesDisplay;
+}
 
 std::optional<int> commandline::handle(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const Split toolkit = split(argc, argv);
+    if (!toolkit.error.isEmpty())
+        return usageError(toolkit.error);
+    const QStringList &arguments = toolkit.ours;
 
     QCommandLineParser parser;
     // "-version" is read as one word, not as -v -e -r...

@@ -21,7 +21,8 @@ int main(int argc, char *argv[])
         return *status;
 
     // Without a display Qt aborts with a long plugin message; say what is wrong instead.
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")
+        && !commandline::namesDisplay(argc, argv)) {
         std::fputs("quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)\n", stderr);
         return 1;
     }

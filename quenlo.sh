@@ -16,7 +16,9 @@ cd "$(dirname "$0")"
 PACKAGES="cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools fonts-ipafont-gothic fonts-noto-cjk"
 # The validators the installed desktop entry and metainfo are tested with, and
 # Debian's package checker with what cpack needs to build the .deb it checks.
-TEST_PACKAGES="desktop-file-utils appstream lintian dpkg-dev file"
+# python3-fonttools renames a copy of a free face into the named faces Debian
+# lacks, so a test can show them used where a player has them.
+TEST_PACKAGES="desktop-file-utils appstream lintian dpkg-dev file python3-fonttools"
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 die() { echo "quenlo: $*" >&2; exit 1; }

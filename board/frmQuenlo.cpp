@@ -139,11 +139,21 @@ void frmQuenlo::launch()
     const auto n = platform::numberFromText(txtShotTama->text());
     const auto check = rules::checkStake(n, tama);
     if (check != rules::StakeCheck::Accepted) {
-        // The pointer was already let go when the click arrived; the lever must
-        // not go on charging behind the box.
+        // Nothing charges behind the box: a click from the pointer's own
+        // release comes with the pointer already let go, and a lever still
+        // held waits for the player to have read the box.
         timLever->stop();
+        QPointer<frmQuenlo> self(this);
         ask(tr(check == rules::StakeCheck::TooLow ? kStakeTooLow : kStakeTooHigh), platform::MsgButtons::Ok,
             platform::MsgIcon::Critical);
+        if (!self)
+            return;
+        // A key launch refused while the pointer holds the lever: the box took
+        // the pointer, which may have been let go while it was open. A lever
+        // still held goes on charging.
+        cmdShot->takePointerBack();
+        if (leverOn && cmdShot->held())
+            timLever->start();
         return;
     }
     shotTama = static_cast<Count>(n);

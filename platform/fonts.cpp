@@ -10,12 +10,16 @@ namespace {
 const QString kIpaP = QStringLiteral("IPAPGothic");
 const QString kNoto = QStringLiteral("Noto Sans CJK JP");
 
-// Not QFontDatabase::hasFamily(): that first runs the name through
-// fontconfig's substitution rules, 1 % of the start-up, and the names asked
-// here are the faces' own, never aliases.
+// QFontDatabase::families() lists a face under one family name, for these
+// faces the English one ("Meiryo", "MS PGothic"), so a look-up in that list
+// misses "メイリオ" and "ＭＳ Ｐゴシック". isSmoothlyScalable() finds a face by any
+// of its family names, as Qt's own font matching does, and says at once that
+// it draws at the layout's fractional sizes. hasFamily() would find it too, but
+// runs every name it cannot find through fontconfig's substitution rules first:
+// 1.5 % of the start-up for the settings title alone.
 bool installed(const QString &family)
 {
-    return QFontDatabase::families().contains(family);
+    return QFontDatabase::isSmoothlyScalable(family);
 }
 
 // IPAPGothic holds every glyph the game writes (Latin, kana, the kanji of its

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gamebutton.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -21,8 +22,7 @@ bool GameButton::event(QEvent *e)
     if (e->type() == QEvent::MouseButtonRelease && !isEnabled()) {
         auto *me = static_cast<QMouseEvent *>(e);
         if (m_held & me->button()) {
-            m_held &= ~me->button();
-            emit mouseUp();
+            letGoOfPointer(me->button());
             return true;
         }
     }
@@ -49,8 +49,9 @@ void GameButton::mouseReleaseEvent(QMouseEvent *e)
     QPointer<GameButton> self(this);
     const unsigned forgotten = m_forgotten;
     QPushButton::mouseReleaseEvent(e);
-    if (self && forgotten == m_forgotten)
-        emit mouseUp();
+    if (!self || forgotten != m_forgotten)
+        return;
+    letGoOfPointer(e->button());
 }
 
 void GameButton::forgetHeld()
@@ -58,6 +59,32 @@ void GameButton::forgetHeld()
     m_held = Qt::NoButton;
     m_holdKeyDown = false;
     ++m_forgotten;
+    if (mouseGrabber() == this)
+        releaseMouse();
+}
+
+void GameButton::takePointerBack()
+{
+    // Qt keeps count of the buttons that are down even when it drops their
+    // events. Each one let go raises its own mouseUp, as its event would have.
+    QPointer<GameButton> self(this);
+    Qt::MouseButtons up = m_held & ~QGuiApplication::mouseButtons();
+    while (up && self) {
+        const auto lowest = Qt::MouseButton(up.toInt() & -up.toInt());
+        up &= ~lowest;
+        letGoOfPointer(lowest);
+    }
+    if (self && m_held && isVisible() && mouseGrabber() != this)
+        grabMouse();
+}
+
+// Raises mouseUp for a release, once the buttons in question are no longer held.
+void GameButton::letGoOfPointer(Qt::MouseButtons buttons)
+{
+    m_held &= ~buttons;
+    if (!m_held && mouseGrabber() == this)
+        releaseMouse();
+    emit mouseUp();
 }
 
 void GameButton::keyPressEvent(QKeyEvent *e)

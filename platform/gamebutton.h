@@ -26,6 +26,14 @@ public:
 
     // Whether a pointer button pressed on this button is still down.
     bool pointerHeld() const { return m_held != Qt::NoButton; }
+    // Whether anything holds it: a pointer button or the hold key.
+    bool held() const { return pointerHeld() || m_holdKeyDown; }
+    // On X11 a modal box opened while a pointer button is down takes the
+    // pointer, and the release that follows never reaches this button. Called
+    // once such a box has closed: a pointer button let go meanwhile raises its
+    // mouseUp now, and one still down takes the pointer back, so that its
+    // release comes here.
+    void takePointerBack();
     // What is held now (pointer buttons, the hold key) raises no mouseUp when
     // let go, even a release whose click is running right now.
     void forgetHeld();
@@ -46,6 +54,7 @@ protected:
 
 private:
     void letGoOfHoldKey();
+    void letGoOfPointer(Qt::MouseButtons buttons);
 
     Qt::MouseButtons m_held;
     int m_holdKey = 0;

@@ -25,6 +25,7 @@ enum class Gesture {
     HoldKeyLosingFocus,
     ClickForgettingItself,
     ForgottenWhileHeld,
+    KeyHeldWithAutoRepeat,
 };
 Q_DECLARE_METATYPE(Gesture)
 
@@ -60,6 +61,18 @@ void ButtonEvents::order_data()
         << Gesture::ForgottenWhileHeld << int(Qt::RightButton) << QStringLiteral("down");
     QTest::newRow("hold key forgotten while held raises no release")
         << Gesture::ForgottenWhileHeld << int(Qt::Key_Down) << QStringLiteral("down");
+    // A key held down auto-repeats; X11 and Wayland send each repeat as a
+    // release and a press, both marked. "let-go" is the key's real release.
+    // A held Enter must not step the stake or relaunch once per repeat.
+    QTest::newRow("return held with auto-repeat clicks once")
+        << Gesture::KeyHeldWithAutoRepeat << int(Qt::Key_Return) << QStringLiteral("click let-go");
+    QTest::newRow("enter held with auto-repeat clicks once")
+        << Gesture::KeyHeldWithAutoRepeat << int(Qt::Key_Enter) << QStringLiteral("click let-go");
+    QTest::newRow("space held with auto-repeat clicks once on its release")
+        << Gesture::KeyHeldWithAutoRepeat << int(Qt::Key_Space) << QStringLiteral("let-go click");
+    // The lever stays down until the key really comes up, not half a second in.
+    QTest::newRow("hold key held with auto-repeat lets go on its real release")
+        << Gesture::KeyHeldWithAutoRepeat << int(Qt::Key_Down) << QStringLiteral("down let-go up");
 }
 
 void ButtonEvents::order()
@@ -115,6 +128,18 @@ void ButtonEvents::order()
             }
         QTest::keyRelease(&button, Qt::Key(input));
         break;
+    case Gesture::KeyHeldWithAutoRepeat: {
+        const auto modifiers = input == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyPress(&button, Qt::Key(input), modifiers);
+        for (int i = 0; i < 3; ++i)
+            for (const auto type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+                QKeyEvent repeat(type, input, modifiers, QString(), true);
+                QApplication::sendEvent(&button, &repeat);
+            }
+        log << QStringLiteral("let-go");
+        QTest::keyRelease(&button, Qt::Key(input), modifiers);
+        break;
+    }
     case Gesture::HoldKeyLosingFocus:
         QTest::keyPress(&button, Qt::Key(input));
         elsewhere.setFocus();

@@ -13,12 +13,13 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 out="$scratch/out"; err="$scratch/err"
 
-# Arguments (one word or none) | exit status | where the answer goes, with
-# "=" when it must be all that is printed | a line of the answer
+# Arguments (words split at blanks, or none) | exit status | where the answer
+# goes, with "=" when it must be all that is printed | a line of the answer
+set -f
 while IFS='|' read -r arg status stream text; do
     label="quenlo ${arg:-(no option)}"
-    set --
-    [ -z "$arg" ] || set -- "$arg"
+    # shellcheck disable=SC2086
+    set -- $arg
     rc=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quenlo" "$@" >"$out" 2>"$err" </dev/null || rc=$?
     [ "$rc" = "$status" ] || fail "$label: exit status $rc, not $status"
@@ -39,11 +40,38 @@ done <<EOF
 -v|0|out=|quenlo $version
 -version|0|out=|quenlo $version
 --bogus|2|err|quenlo: Unknown option 'bogus'.
--platform|2|err|quenlo: Unknown option 'platform'.
 --help=yes|2|err|quenlo: Unexpected value after '--help'.
 stray|2|err|quenlo: Unexpected argument 'stray'.
 |1|err=|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
+--help|0|out|                 この説明を表示して終了する
+--help|0|out|                 バージョンを表示して終了する
+-session 1a2b3c --version|0|out=|quenlo $version
+-session 1a2b3c|1|err=|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
+--session 1a2b3c -reverse -style Fusion -name quenlo|1|err|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
+-style=Fusion -stylesheet=game.qss -qmljsdebugger=port:1234 -testability|1|err|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
+-qwindowtitle Quenlo -qwindowgeometry 313x438 -title Quenlo -geometry +0+0 -icon quenlo.png|1|err|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
+-platformpluginpath /nowhere -platformtheme gtk3 -plugin evdevtouch -visual 0x21 -nograb -dograb -widgetcount|1|err|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
+-platform offscreen --version|0|out=|quenlo $version
+-display :9 -v|0|out=|quenlo $version
+-session|2|err|quenlo: Missing value after '-session'.
+-reverse --platform|2|err|quenlo: Missing value after '--platform'.
+-qmljsdebugger|2|err|quenlo: Missing value after '-qmljsdebugger='.
+--platform=offscreen|2|err|quenlo: Unexpected value after '--platform'.
+-session=1a2b3c|2|err|quenlo: Unexpected value after '-session'.
+-sync|2|err|quenlo: Unknown option 'sync'.
+---reverse|2|err|quenlo: Unknown option '-reverse'.
+-session 1a2b3c --bogus|2|err|quenlo: Unknown option 'bogus'.
+-Platform offscreen|2|err|quenlo: Unknown option 'Platform'.
 EOF
+set +f
+
+# Named on the command line, the platform reaches Qt, which then needs no
+# DISPLAY: the game runs offscreen until stopped.
+rc=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 3 "$quenlo" -platform offscreen -session 1a2b3c \
+    >"$out" 2>"$err" </dev/null || rc=$?
+[ "$rc" = 124 ] || fail "quenlo -platform offscreen: exit status $rc, not still running: $(cat "$err")"
+! grep -q '^quenlo:' "$err" || fail "quenlo -platform offscreen: $(cat "$err")"
 
 # The options in both, as "-h, --help" lines.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quenlo" --help |

@@ -6,7 +6,8 @@
 // The environment is read once per process, so the windows are read in a
 // child: this same binary, started with QUENLO_DUMP_TEXTS set, builds both
 // windows as the game does and prints every text a player or a screen reader
-// meets, one "key<TAB>text" line each.
+// meets, one "key<TAB>text" line each. The program's own main() is read the
+// same way, linked with a probe (startup_probe.cpp).
 
 #include "fixture.h"
 #include "fonts.h"
@@ -223,6 +224,8 @@ private slots:
 
     void windowsSpeakTheDesktopsLanguage_data();
     void windowsSpeakTheDesktopsLanguage();
+    void programStartsInTheDesktopsLanguage_data() { windowsSpeakTheDesktopsLanguage_data(); }
+    void programStartsInTheDesktopsLanguage();
 
     void englishGameSettlesAsTheJapanese();
 };
@@ -302,28 +305,49 @@ void tst_language::windowsSpeakTheDesktopsLanguage_data()
     QTest::newRow("LANG=de_DE.UTF-8") << QStringList{"LANG=de_DE.UTF-8"} << Language::Japanese;
 }
 
-void tst_language::windowsSpeakTheDesktopsLanguage()
+namespace {
+// Runs a program offscreen under a desktop's language settings and reads its
+// "key<TAB>text" lines.
+QMap<QString, QString> shownBy(const QString &program, const QStringList &environment, const char *mode = nullptr)
 {
-    QFETCH(QStringList, environment);
-    QFETCH(Language, expected);
-
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
         env.remove(QString::fromLatin1(name));
     for (const QString &setting : environment)
         env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-    env.insert(QStringLiteral("QUENLO_DUMP_TEXTS"), QStringLiteral("1"));
+    if (mode)
+        env.insert(QString::fromLatin1(mode), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     QProcess child;
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(child.waitForFinished(60000));
-    QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
-
+    child.start(program, {});
     QMap<QString, QString> shown;
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        qWarning("%s", child.readAllStandardError().constData());
+        return shown;
+    }
     for (const QString &l : QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
         shown.insert(l.section(u'\t', 0, 0), l.section(u'\t', 1));
+    return shown;
+}
+
+QString textOf(const char *key, Language language)
+{
+    for (const Text &t : kTexts)
+        if (qstrcmp(t.key, key) == 0)
+            return QString::fromUtf8(language == Language::English ? t.english : t.japanese);
+    return {};
+}
+} // namespace
+
+void tst_language::windowsSpeakTheDesktopsLanguage()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(Language, expected);
+
+    const QMap<QString, QString> shown = shownBy(QCoreApplication::applicationFilePath(), environment, "QUENLO_DUMP_TEXTS");
+    QVERIFY(!shown.isEmpty());
     QStringList keys;
     for (const Text &t : kTexts) {
         const QString key = QString::fromUtf8(t.key);
@@ -384,6 +408,20 @@ QStringList playScriptedGame(Language language)
     return trace;
 }
 } // namespace
+
+// The child above installs the translation itself; the program's own main()
+// must do so too. Its start-up runs here as the game itself, linked with a
+// probe that reads the settings window once the loop runs and quits.
+void tst_language::programStartsInTheDesktopsLanguage()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(Language, expected);
+
+    const QMap<QString, QString> shown = shownBy(QStringLiteral(QUENLO_STARTUP_PROBE), environment);
+    QCOMPARE(shown.value(QStringLiteral("frmTitle")), textOf("frmTitle", expected));
+    QCOMPARE(shown.value(QStringLiteral("frmTitle.Label1")), textOf("frmTitle.Label1", expected));
+    QCOMPARE(shown.value(QStringLiteral("frmTitle.cmdPlay")), textOf("frmTitle.cmdPlay", expected));
+}
 
 void tst_language::englishGameSettlesAsTheJapanese()
 {

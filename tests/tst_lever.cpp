@@ -97,6 +97,86 @@ private slots:
         QCOMPARE(int(board->power), 3 + rules::kReleasePower);
         QVERIFY(!board->timTama->isActive());
     }
+
+    // A refused launch changes nothing but shows its box. The box is read
+    // with nothing charging; a lever still held when it closes goes on
+    // charging, and its release still adds its 10. On X11 the box takes the
+    // pointer, so a release while it is open never reaches the button: the
+    // button must count it once the box has closed.
+    void refusedLaunchLeavesTheLeverAsItWas_data()
+    {
+        QTest::addColumn<bool>("pressFirst");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("bySpace");
+        QTest::addColumn<bool>("letGoBehindTheBox");
+        QTest::addColumn<bool>("heldAfterTheBox");
+        QTest::addColumn<int>("powerAfterTheBox");
+        QTest::addColumn<int>("powerAtTheEnd");
+        // 3 ticks before the launch, 25 while the box is open (none count),
+        // then 4 more after it and, where the pointer still holds, its release.
+        QTest::newRow("pointer release refused") << true << Qt::LeftButton << false << false << false << 3 + 10 << 3 + 10;
+        QTest::newRow("Space refused while the pointer holds")
+            << true << Qt::LeftButton << true << false << true << 3 << 3 + 4 + 10;
+        QTest::newRow("Space refused while the secondary button holds")
+            << true << Qt::RightButton << true << false << true << 3 << 3 + 4 + 10;
+        QTest::newRow("Space refused while the pointer holds, let go behind the box")
+            << true << Qt::LeftButton << true << true << false << 3 + 10 << 3 + 10;
+        QTest::newRow("Space refused with nothing held") << false << Qt::LeftButton << true << false << false << 0 << 0;
+    }
+
+    void refusedLaunchLeavesTheLeverAsItWas()
+    {
+        QFETCH(bool, pressFirst);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, bySpace);
+        QFETCH(bool, letGoBehindTheBox);
+        QFETCH(bool, heldAfterTheBox);
+        QFETCH(int, powerAfterTheBox);
+        QFETCH(int, powerAtTheEnd);
+
+        auto board = std::make_unique<frmQuenlo>();
+        board->show();
+        QVERIFY(QTest::qWaitForWindowExposed(board.get()));
+        board->txtShotTama->setText(QStringLiteral("11"));
+        // Where the pointer's release goes while the box holds it: not to the board.
+        QWidget elsewhere;
+        elsewhere.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+        int boxes = 0;
+        platform::setMessageResponder([&](const platform::MsgRequest &) {
+            ++boxes;
+            for (int tick = 0; tick < 25; ++tick)
+                board->timLever_Timer();
+            if (letGoBehindTheBox)
+                QTest::mouseRelease(&elsewhere, button);
+            return platform::MsgAnswer::Ok;
+        });
+
+        if (pressFirst) {
+            QTest::mousePress(board->cmdShot, button);
+            for (int tick = 0; tick < 3; ++tick)
+                board->timLever_Timer();
+        }
+        if (bySpace)
+            QTest::keyClick(board->cmdShot, Qt::Key_Space);
+        else
+            QTest::mouseRelease(board->cmdShot, button);
+        QCOMPARE(boxes, 1);
+        QCOMPARE(int(board->power), powerAfterTheBox);
+        QCOMPARE(board->leverOn, heldAfterTheBox);
+        QCOMPARE(board->timLever->isActive(), heldAfterTheBox);
+
+        for (int tick = 0; tick < 4; ++tick)
+            board->timLever_Timer();
+        if (heldAfterTheBox)
+            QTest::mouseRelease(board->cmdShot, button);
+        QCOMPARE(int(board->power), powerAtTheEnd);
+        QVERIFY(!board->leverOn);
+        QVERIFY(!board->timLever->isActive());
+        QVERIFY(!board->timTama->isActive());
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        QCOMPARE(boxes, 1);
+    }
 };
 
 QTEST_MAIN(tst_lever)

@@ -64,6 +64,8 @@ private slots:
     void slotOutcome_data();
     void slotOutcome();
     void reelDigitNeverReachesTen();
+    void reelDigitKnownAnswers_data();
+    void reelDigitKnownAnswers();
     void countsSaturate();
     void gameEndTestsTheCapFirst();
 };
@@ -330,6 +332,31 @@ void Rules::reelDigitNeverReachesTen()
     QCOMPARE(int(rules::reelDigit(0.99999994f)), 9);
     QCOMPARE(int(rules::reelDigit(0.0f)), 0);
     QCOMPARE(int(rules::reelDigit(0.75f)), 7);
+}
+
+void Rules::reelDigitKnownAnswers_data()
+{
+    // The random source gives k / 2^24 for k in [0, 2^24); the digit is the
+    // whole part of ten times it, which integer arithmetic gives exactly:
+    // 10k / 2^24 rounded down.
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("digit");
+    QTest::newRow("0") << 0 << 0;
+    QTest::newRow("just below 0.1") << 1677721 << 0;
+    QTest::newRow("just above 0.1") << 1677722 << 1;
+    QTest::newRow("0.75") << 12582912 << 7;
+    // Ten times these is 6.99999988 and 8.99999976: a product taken in float
+    // rounds them up to 7 and 9, the only two of the 2^24 values it gets wrong.
+    QTest::newRow("11744051 / 2^24") << 11744051 << 6;
+    QTest::newRow("15099494 / 2^24") << 15099494 << 8;
+    QTest::newRow("largest") << 16777215 << 9;
+}
+
+void Rules::reelDigitKnownAnswers()
+{
+    QFETCH(int, k);
+    QFETCH(int, digit);
+    QCOMPARE(int(rules::reelDigit(static_cast<float>(k) / 16777216.0f)), digit);
 }
 
 void Rules::countsSaturate()

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// Linked with the game's own main(): once main() has set everything up and
+// its loop runs, prints what the first window says, one "key<TAB>text" line
+// each, and quits the way the quit button does.
+
+#include "frmTitle.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void report()
+{
+    QStringList out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<frmTitle *>(w); t && t->isVisible())
+            out << QStringLiteral("frmTitle\t") + t->windowTitle() << QStringLiteral("frmTitle.Label1\t") + t->Label1->text()
+                << QStringLiteral("frmTitle.cmdPlay\t") + t->cmdPlay->text();
+    const QByteArray bytes = out.join(QLatin1Char('\n')).toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+    QCoreApplication::quit();
+}
+
+// Runs inside QApplication's constructor, before main() goes on: the report
+// waits for the event loop.
+void attach()
+{
+    QTimer::singleShot(0, qApp, &report);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(attach)
