@@ -2,6 +2,7 @@
 #include "frmQuenlo.h"
 
 #include "gamebutton.h"
+#include "help.h"
 #include "imagecell.h"
 #include "module1.h"
 #include "numtext.h"
@@ -34,6 +35,7 @@ frmQuenlo::frmQuenlo(QWidget *parent)
                           | Qt::WindowCloseButtonHint)
 {
     buildControls();
+    help::answerHelpKey(this);
     loadBoard();
 }
 
