@@ -35,9 +35,9 @@ HelpWindow::HelpWindow(QWidget *parent)
     QFont text = platform::windowDefaultFont();
     text.setPointSizeF(kTextPoints);
     m_browser->setFont(text);
-    // A caret the keyboard moves line by line lets a screen reader read
-    // each line it reaches; there is nothing to follow or to edit.
-    m_browser->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    // The keys scroll the page itself. A caret moved by the keyboard would
+    // stick: Qt 6.4 cannot move it up out of some wrapped list items.
+    m_browser->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_browser->setOpenLinks(false);
     m_browser->setFrameShape(QFrame::NoFrame);
     m_browser->document()->setDocumentMargin(kMargin);

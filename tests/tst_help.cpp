@@ -589,12 +589,10 @@ void tst_help::listedKeyWorks()
         }
         const bool down = key.key == Qt::Key_Down || key.key == Qt::Key_PageDown;
         if (!down)
-            QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+            bar->setValue(bar->maximum());
         const int from = bar->value();
-        QVERIFY(down ? from == 0 : from > bar->maximum() / 2);
-        // The arrows move a line at a time; the view follows once the caret reaches its edge.
-        for (int i = 0; i < 100 && bar->value() == from; ++i)
-            press(text, key);
+        QCOMPARE(from, down ? 0 : bar->maximum());
+        press(text, key);
         QVERIFY(down ? bar->value() > from : bar->value() < from);
     } else {
         QFAIL("a list of keys no test knows");
