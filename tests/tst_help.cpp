@@ -226,7 +226,7 @@ void tst_help::f1OpensOneWindow()
     QVERIFY(QTest::qWaitForWindowActive(h));
 
     // Back in the game window, F1 again raises the same one.
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::keyClick(focus, Qt::Key_F1);
     QCOMPARE(help::openWindow(), h);

@@ -94,6 +94,8 @@ private slots:
     void stakeByTouch_data();
     void stakeByTouch();
     void nothingTakesATouchInFlight();
+    void settingsByTouch_data();
+    void settingsByTouch();
 
 private:
     frmQuenlo *openBoard();
@@ -334,6 +336,38 @@ void tst_touch::nothingTakesATouchInFlight()
     QCOMPARE(b->txtShotTama->text(), QStringLiteral("1"));
     QVERIFY(!b->leverOn);
     QCOMPARE(flyToRest(b), power);
+}
+
+void tst_touch::settingsByTouch_data()
+{
+    QTest::addColumn<Hand>("hand");
+    QTest::addColumn<QString>("control");
+    for (Hand h : {Hand::Pointer, Hand::Finger}) {
+        QTest::addRow("%s: HARD", handName(h)) << h << "optDiff(2)";
+        QTest::addRow("%s: 1000", handName(h)) << h << "optUtidome(2)";
+        QTest::addRow("%s: start", handName(h)) << h << "cmdPlay";
+    }
+}
+
+// The settings window by touch as by the pointer: a tap chooses, a tap on
+// the start button opens the board with the choices.
+void tst_touch::settingsByTouch()
+{
+    QFETCH(Hand, hand);
+    QFETCH(QString, control);
+    frmTitle *t = frmTitle::open();
+    QVERIFY(QTest::qWaitForWindowExposed(t));
+    auto *w = t->findChild<QAbstractButton *>(control);
+    QVERIFY(w);
+    Player player{hand, t, touchScreen()};
+    player.tap(w);
+    if (control != u"cmdPlay") {
+        QVERIFY(w->isChecked());
+        return;
+    }
+    settle();
+    QCOMPARE(openWindows<frmQuenlo>().size(), 1);
+    QVERIFY(openWindows<frmTitle>().isEmpty());
 }
 
 QTEST_MAIN(tst_touch)
