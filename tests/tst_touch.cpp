@@ -308,8 +308,9 @@ void tst_touch::stakeByTouch()
     b->txtShotTama->setText(before);
     Player player{hand, b, touchScreen()};
     player.tap(w);
+    // A tap takes the focus as a click does, so the rows at a limit show the tap too.
+    QCOMPARE(QApplication::focusWidget(), w);
     if (w == b->txtShotTama) {
-        QCOMPARE(QApplication::focusWidget(), w);
         QTest::keyClick(w, Qt::Key_End);
         QTest::keyClick(w, Qt::Key_Backspace);
         QTest::keyClicks(w, QStringLiteral("17"));
