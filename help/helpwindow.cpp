@@ -35,8 +35,9 @@ HelpWindow::HelpWindow(QWidget *parent)
     QFont text = platform::windowDefaultFont();
     text.setPointSizeF(kTextPoints);
     m_browser->setFont(text);
-    // The keys scroll the page itself. A caret moved by the keyboard would
-    // stick: Qt 6.4 cannot move it up out of some wrapped list items.
+    // The keys scroll the page itself. A keyboard caret would stick: moved up
+    // line by line, Qt 6.4's stops for good at some of the places where a
+    // Japanese line wraps, which move with the window's width.
     m_browser->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_browser->setOpenLinks(false);
     m_browser->setFrameShape(QFrame::NoFrame);
