@@ -63,8 +63,10 @@ std::map<QString, std::set<QString>> listedKeys(const QString &html)
                 --depth;
             }
         } else if (token == QXmlStreamReader::EndElement) {
-            if (depth == listDepth)
-                list.clear(), listDepth = -1;
+            if (depth == listDepth) {
+                list.clear();
+                listDepth = -1;
+            }
             --depth;
         }
     }
