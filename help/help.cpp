@@ -22,8 +22,9 @@ void show()
     if (!current()) {
         current() = new HelpWindow;
         current()->show();
+    } else {
+        current()->raise();
     }
-    current()->raise();
     current()->activateWindow();
 }
 

@@ -270,13 +270,14 @@ void tst_help::escapeOrTheCloseBoxCloses()
     QCOMPARE(helpText()->verticalScrollBar()->value(), 0);
 }
 
-enum class Busy { PointerHeld, Flying, SlotRunning };
+enum class Busy { PointerHeld, DownKeyHeld, Flying, SlotRunning };
 Q_DECLARE_METATYPE(Busy)
 
 void tst_help::theGameGoesOnBehindIt_data()
 {
     QTest::addColumn<Busy>("busy");
     QTest::newRow("lever held by the pointer") << Busy::PointerHeld;
+    QTest::newRow("lever held by the Down key") << Busy::DownKeyHeld;
     QTest::newRow("ball flying") << Busy::Flying;
     QTest::newRow("slot running") << Busy::SlotRunning;
 }
@@ -288,6 +289,21 @@ void tst_help::theGameGoesOnBehindIt()
     QVERIFY(b);
     if (busy == Busy::SlotRunning)
         b->DAI.fill(rules::Bonus);
+    if (busy == Busy::DownKeyHeld) {
+        // The Down key's release goes to whichever window has the focus, so
+        // the help, taking it, lets go of the lever as any other window does.
+        QTest::keyPress(b->cmdShot, Qt::Key_Down);
+        for (int i = 0; i < 3; ++i)
+            b->timLever_Timer();
+        QTest::keyClick(b->cmdShot, Qt::Key_F1);
+        QVERIFY(QTest::qWaitForWindowActive(help::openWindow()));
+        QVERIFY(!b->leverOn && !b->timLever->isActive());
+        QCOMPARE(int(b->power), 3 + rules::kReleasePower);
+        QVERIFY(!b->timTama->isActive());
+        QTest::keyRelease(helpText(), Qt::Key_Down);
+        QCOMPARE(int(b->power), 3 + rules::kReleasePower);
+        return;
+    }
     QTest::mousePress(b->cmdShot, Qt::LeftButton);
     for (int i = 0; i < 3; ++i)
         b->timLever_Timer();
@@ -331,6 +347,8 @@ void tst_help::theGameGoesOnBehindIt()
         QVERIFY(!b->timTama->isActive());
         b->cmdShot_Click();
         QCOMPARE(flyToRest(b), 4 + rules::kReleasePower);
+        break;
+    case Busy::DownKeyHeld:
         break;
     case Busy::Flying:
         QCOMPARE(flyToRest(b), int(power));
