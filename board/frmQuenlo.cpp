@@ -3,6 +3,7 @@
 
 #include "announce.h"
 #include "gamebutton.h"
+#include "help.h"
 #include "imagecell.h"
 #include "module1.h"
 #include "numtext.h"
@@ -37,6 +38,7 @@ frmQuenlo::frmQuenlo(QWidget *parent)
 {
     platform::presentAsWindow(this);
     buildControls();
+    help::answerHelpKey(this);
     loadBoard();
 }
 

@@ -5,6 +5,7 @@
 #include "module1.h"
 #include "fonts.h"
 #include "gamebutton.h"
+#include "help.h"
 #include "numtext.h"
 #include "place.h"
 #include "radiokeys.h"
@@ -66,6 +67,7 @@ frmTitle::frmTitle(QWidget *parent)
     setFont(platform::windowDefaultFont());
     setFixedSize(kClient);
     buildControls();
+    help::answerHelpKey(this);
     load();
 }
 

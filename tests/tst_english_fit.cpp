@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 #include "fonts.h"
+#include "help.h"
 #include "language.h"
 
 #include <QAbstractButton>
@@ -11,7 +12,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyleOption>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <memory>
@@ -86,6 +91,8 @@ private slots:
     void cleanup();
     void englishTextFits_data();
     void englishTextFits();
+    void helpFitsItsWindow_data();
+    void helpFitsItsWindow();
 };
 
 void tst_english_fit::initTestCase()
@@ -154,6 +161,42 @@ void tst_english_fit::englishTextFits()
     QVERIFY2(width <= room.width(), qPrintable(QStringLiteral("%1 px wide in %2 px").arg(width).arg(room.width())));
     QVERIFY2(fm.height() <= room.height(),
              qPrintable(QStringLiteral("%1 px high in %2 px").arg(fm.height()).arg(room.height())));
+}
+
+void tst_english_fit::helpFitsItsWindow_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::newRow("Japanese") << Language::Japanese;
+    QTest::newRow("English") << Language::English;
+}
+
+// The help wraps its paragraphs, so what can overflow is a word wider than
+// the page or a heading that breaks: at the window's own size, nothing
+// scrolls sideways and every heading holds one line.
+void tst_english_fit::helpFitsItsWindow()
+{
+    QFETCH(Language, language);
+    QCOMPARE(platform::useLanguage(language), language);
+    help::show();
+    QWidget *window = help::openWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *text = window->findChild<QTextBrowser *>();
+    QVERIFY(text);
+    QCoreApplication::processEvents();
+    QCOMPARE(text->horizontalScrollBar()->maximum(), 0);
+    int headings = 0;
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0)
+            continue;
+        ++headings;
+        QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+    }
+    qInfo("%d headings, document %d px wide in %d px", headings, int(text->document()->idealWidth()),
+          text->viewport()->width());
+    QVERIFY(headings > 0);
+    QVERIFY(text->document()->idealWidth() <= text->viewport()->width());
+    window->close();
 }
 
 QTEST_MAIN(tst_english_fit)

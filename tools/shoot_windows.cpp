@@ -4,13 +4,15 @@
 // pictures change only when the windows do.
 //
 //   quenlo_shoot_windows OUTDIR [SCALE] [en]
-// writes OUTDIR/settings.png and OUTDIR/board.png, or settings@2x.png and
-// board@2x.png for a scale of 2; with en, the English face as settings-en.png
-// and board-en.png. The language is the argument's, never the desktop's.
+// writes OUTDIR/settings.png, OUTDIR/board.png and OUTDIR/help.png, or
+// settings@2x.png and board@2x.png for a scale of 2; with en, the English face
+// as settings-en.png, board-en.png and help-en.png. The language is the
+// argument's, never the desktop's.
 
 #include "fonts.h"
 #include "frmQuenlo.h"
 #include "frmTitle.h"
+#include "help.h"
 #include "language.h"
 #include "messagebox.h"
 #include "module1.h"
@@ -87,5 +89,11 @@ int main(int argc, char *argv[])
     board.cmdShot_Click();
     while (board.timTama->isActive())
         board.timTama_Timer();
-    return save(&board, "board") ? 0 : 1;
+    if (!save(&board, "board"))
+        return 1;
+    // The help at its own size; a text page gains nothing drawn at a scale of 2.
+    if (scale != 1)
+        return 0;
+    help::show();
+    return save(help::openWindow(), "help") ? 0 : 1;
 }

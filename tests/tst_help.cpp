@@ -1,0 +1,628 @@
+// SPDX-License-Identifier: MIT
+// The help on F1: one window, opened from either game window and raised
+// again, never modal and never the window that keeps the program; one
+// document with headings in each language; and the keys it lists are the
+// keys the windows answer, key by key.
+
+#include "fixture.h"
+#include "gamebutton.h"
+#include "help.h"
+#include "helptext.h"
+#include "language.h"
+#include "module1.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <map>
+#include <set>
+
+using platform::Language;
+
+namespace {
+
+QTextBrowser *helpText()
+{
+    QWidget *w = help::openWindow();
+    return w ? w->findChild<QTextBrowser *>() : nullptr;
+}
+
+int openHelpWindows()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->findChild<QTextBrowser *>())
+            ++n;
+    return n;
+}
+
+// The keys each list of the help names, by the list's id, as printed in its <kbd>s.
+std::map<QString, std::set<QString>> listedKeys(const QString &html)
+{
+    std::map<QString, std::set<QString>> keys;
+    QXmlStreamReader xml(QStringLiteral("<help>") + html + QStringLiteral("</help>"));
+    QString list;
+    int depth = 0, listDepth = -1;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            const QString id = xml.attributes().value(QLatin1String("id")).toString();
+            if (id.startsWith(QLatin1String("keys-"))) {
+                list = id;
+                listDepth = depth;
+                keys[list];
+            } else if (xml.name() == QLatin1String("kbd") && !list.isEmpty()) {
+                keys[list].insert(xml.readElementText());
+                --depth;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (depth == listDepth) {
+                list.clear();
+                listDepth = -1;
+            }
+            --depth;
+        }
+    }
+    if (xml.hasError())
+        keys[QStringLiteral("unreadable: ") + xml.errorString()];
+    return keys;
+}
+
+struct Key
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+// A key as the help prints it, as the keyboard sends it.
+Key keyNamed(const QString &name)
+{
+    static const std::map<QString, Key> named{
+        {QStringLiteral("Tab"), {Qt::Key_Tab, Qt::NoModifier, {}}},
+        {QStringLiteral("Shift+Tab"), {Qt::Key_Tab, Qt::ShiftModifier, {}}},
+        {QStringLiteral("←"), {Qt::Key_Left, Qt::NoModifier, {}}},
+        {QStringLiteral("→"), {Qt::Key_Right, Qt::NoModifier, {}}},
+        {QStringLiteral("↑"), {Qt::Key_Up, Qt::NoModifier, {}}},
+        {QStringLiteral("↓"), {Qt::Key_Down, Qt::NoModifier, {}}},
+        {QStringLiteral("Space"), {Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")}},
+        {QStringLiteral("Enter"), {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")}},
+        {QStringLiteral("Esc"), {Qt::Key_Escape, Qt::NoModifier, {}}},
+        {QStringLiteral("F1"), {Qt::Key_F1, Qt::NoModifier, {}}},
+        {QStringLiteral("Page Up"), {Qt::Key_PageUp, Qt::NoModifier, {}}},
+        {QStringLiteral("Page Down"), {Qt::Key_PageDown, Qt::NoModifier, {}}},
+    };
+    if (const auto it = named.find(name); it != named.end())
+        return it->second;
+    if (name.size() == 1 && name[0].isDigit())
+        return {Qt::Key(Qt::Key_0 + name[0].digitValue()), Qt::NoModifier, name};
+    return {Qt::Key_unknown, Qt::NoModifier, {}};
+}
+
+void press(QWidget *w, const Key &k)
+{
+    QTest::keyClick(w, k.key, k.modifiers);
+}
+
+// The keys each window answers, as the tests below try them.
+const std::map<QString, std::set<QString>> &handledKeys()
+{
+    static const std::map<QString, std::set<QString>> keys{
+        {QStringLiteral("keys-settings"), {"Tab", "Shift+Tab", "←", "→", "↑", "↓", "Space", "Enter", "F1"}},
+        {QStringLiteral("keys-board"), {"Tab", "Shift+Tab", "←", "→", "↓", "Space", "Enter", "0", "9", "F1"}},
+        {QStringLiteral("keys-box"), {"Enter", "Space", "Esc"}},
+        {QStringLiteral("keys-help"), {"↑", "↓", "Page Up", "Page Down", "Esc"}},
+    };
+    return keys;
+}
+
+QStringList sorted(const std::set<QString> &s)
+{
+    return QStringList(s.begin(), s.end());
+}
+
+} // namespace
+
+class tst_help : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void f1OpensOneWindow_data();
+    void f1OpensOneWindow();
+    void escapeOrTheCloseBoxCloses_data();
+    void escapeOrTheCloseBoxCloses();
+    void theGameGoesOnBehindIt_data();
+    void theGameGoesOnBehindIt();
+    void neverKeepsTheProgram_data();
+    void neverKeepsTheProgram();
+
+    void oneDocumentWithHeadings_data();
+    void oneDocumentWithHeadings();
+    void bothLanguagesListTheSameKeys();
+    void listedKeysAreTheHandledKeys_data();
+    void listedKeysAreTheHandledKeys();
+    void listedKeyWorks_data();
+    void listedKeyWorks();
+
+private:
+    frmQuenlo *openBoard();
+    MessageLog *boxes = nullptr;
+};
+
+void tst_help::init()
+{
+    Module1::diff = 0;
+    Module1::utidome = 100;
+    boxes = new MessageLog;
+}
+
+void tst_help::cleanup()
+{
+    platform::useLanguage(Language::Japanese);
+    closeAllWindows();
+    delete boxes;
+    boxes = nullptr;
+}
+
+frmQuenlo *tst_help::openBoard()
+{
+    auto *t = frmTitle::open();
+    t->cmdPlay_Click();
+    settle();
+    frmQuenlo *b = openWindows<frmQuenlo>().value(0);
+    if (!b || !QTest::qWaitForWindowActive(b))
+        return nullptr;
+    b->DAI.fill(rules::Empty);
+    b->drawDAI();
+    return b;
+}
+
+// ------------------------------------------------------------ the window
+
+void tst_help::f1OpensOneWindow_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::newRow("settings window") << "settings";
+    QTest::newRow("board") << "board";
+    QTest::newRow("board, the stake box focused") << "stake box";
+}
+
+void tst_help::f1OpensOneWindow()
+{
+    QFETCH(QString, from);
+    QWidget *window = nullptr;
+    QWidget *focus = nullptr;
+    if (from == u"settings") {
+        window = frmTitle::open();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        focus = window->focusWidget();
+    } else {
+        auto *b = openBoard();
+        QVERIFY(b);
+        window = b;
+        focus = from == u"board" ? static_cast<QWidget *>(b->cmdShot) : b->txtShotTama;
+        focus->setFocus();
+    }
+    QVERIFY(focus);
+    QVERIFY(!help::openWindow());
+
+    QTest::keyClick(focus, Qt::Key_F1);
+    QWidget *h = help::openWindow();
+    QVERIFY(h);
+    QVERIFY(h->isVisible());
+    QCOMPARE(h->windowTitle(), QStringLiteral("遊び方"));
+    QVERIFY(h->isWindow());
+    QVERIFY(!h->parentWidget());
+    QVERIFY(!h->isModal());
+    QCOMPARE(openHelpWindows(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(h));
+
+    // Back in the game window, F1 again raises the same one.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(focus, Qt::Key_F1);
+    QCOMPARE(help::openWindow(), h);
+    QCOMPARE(openHelpWindows(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(h));
+    // F1 in the help itself changes nothing.
+    QTest::keyClick(helpText(), Qt::Key_F1);
+    QCOMPARE(help::openWindow(), h);
+    QCOMPARE(openHelpWindows(), 1);
+    QVERIFY(boxes->boxes.empty());
+}
+
+void tst_help::escapeOrTheCloseBoxCloses_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("close box") << false;
+}
+
+void tst_help::escapeOrTheCloseBoxCloses()
+{
+    QFETCH(bool, escape);
+    auto *t = frmTitle::open();
+    help::show();
+    QPointer<QWidget> h = help::openWindow();
+    QVERIFY(h);
+    QVERIFY(QTest::qWaitForWindowActive(h));
+    if (escape)
+        QTest::keyClick(helpText(), Qt::Key_Escape);
+    else
+        h->close();
+    settle();
+    QVERIFY(!h);
+    QVERIFY(!help::openWindow());
+    QVERIFY(t->isVisible());
+    // And it opens again, fresh.
+    help::show();
+    QVERIFY(help::openWindow());
+    QCOMPARE(helpText()->verticalScrollBar()->value(), 0);
+}
+
+enum class Busy { PointerHeld, DownKeyHeld, Flying, SlotRunning };
+Q_DECLARE_METATYPE(Busy)
+
+void tst_help::theGameGoesOnBehindIt_data()
+{
+    QTest::addColumn<Busy>("busy");
+    QTest::newRow("lever held by the pointer") << Busy::PointerHeld;
+    QTest::newRow("lever held by the Down key") << Busy::DownKeyHeld;
+    QTest::newRow("ball flying") << Busy::Flying;
+    QTest::newRow("slot running") << Busy::SlotRunning;
+}
+
+void tst_help::theGameGoesOnBehindIt()
+{
+    QFETCH(Busy, busy);
+    frmQuenlo *b = openBoard();
+    QVERIFY(b);
+    if (busy == Busy::SlotRunning)
+        b->DAI.fill(rules::Bonus);
+    if (busy == Busy::DownKeyHeld) {
+        // The Down key's release goes to whichever window has the focus, so
+        // the help, taking it, lets go of the lever as any other window does.
+        QTest::keyPress(b->cmdShot, Qt::Key_Down);
+        for (int i = 0; i < 3; ++i)
+            b->timLever_Timer();
+        QTest::keyClick(b->cmdShot, Qt::Key_F1);
+        QVERIFY(QTest::qWaitForWindowActive(help::openWindow()));
+        QVERIFY(!b->leverOn && !b->timLever->isActive());
+        QCOMPARE(int(b->power), 3 + rules::kReleasePower);
+        QVERIFY(!b->timTama->isActive());
+        QTest::keyRelease(helpText(), Qt::Key_Down);
+        QCOMPARE(int(b->power), 3 + rules::kReleasePower);
+        return;
+    }
+    QTest::mousePress(b->cmdShot, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        b->timLever_Timer();
+    if (busy != Busy::PointerHeld)
+        QTest::mouseRelease(b->cmdShot, Qt::LeftButton);
+    if (busy == Busy::SlotRunning)
+        flyToRest(b);
+    const auto power = b->power;
+    const auto tamaPos = b->tamaPos;
+    const bool lever = b->timLever->isActive(), flight = b->timTama->isActive(), slot = b->timSlot->isActive();
+    const bool leverOn = b->leverOn, slotOn = b->slotOn, shotEnabled = b->cmdShot->isEnabled();
+    QCOMPARE(lever, busy == Busy::PointerHeld);
+    QCOMPARE(flight, busy == Busy::Flying);
+    QCOMPARE(slot, busy == Busy::SlotRunning);
+
+    QTest::keyClick(b, Qt::Key_F1);
+    QWidget *h = help::openWindow();
+    QVERIFY(h);
+    QVERIFY(QTest::qWaitForWindowActive(h));
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(b->timLever->isActive(), lever);
+    QCOMPARE(b->timTama->isActive(), flight);
+    QCOMPARE(b->timSlot->isActive(), slot);
+    QCOMPARE(b->leverOn, leverOn);
+    QCOMPARE(b->slotOn, slotOn);
+    QCOMPARE(b->power, power);
+    QCOMPARE(b->tamaPos, tamaPos);
+    QCOMPARE(b->cmdShot->isEnabled(), shotEnabled);
+
+    // And each goes on to its end with the help still open.
+    switch (busy) {
+    case Busy::PointerHeld:
+        // The lever charges on behind the help. Its release is the pointer's
+        // all the same, but the button lost its pressed look with the focus,
+        // as to any window that takes it: no launch, the power waits for the
+        // next shot, as after a release outside.
+        b->timLever_Timer();
+        QTest::mouseRelease(b->cmdShot, Qt::LeftButton);
+        QCOMPARE(int(b->power), 4 + rules::kReleasePower);
+        QVERIFY(!b->leverOn && !b->timLever->isActive());
+        QVERIFY(!b->timTama->isActive());
+        b->cmdShot_Click();
+        QCOMPARE(flyToRest(b), 4 + rules::kReleasePower);
+        break;
+    case Busy::DownKeyHeld:
+        break;
+    case Busy::Flying:
+        QCOMPARE(flyToRest(b), int(power));
+        QCOMPARE(b->labMes->text(), QStringLiteral("YOU LOSE"));
+        break;
+    case Busy::SlotRunning:
+        b->timSlot_Timer();
+        b->cmdShot_Click();
+        QVERIFY(!b->slotOn);
+        break;
+    }
+    QVERIFY(help::openWindow());
+}
+
+enum class Ending { QuitButton, SettingsClosed, BoardClosed, HelpClosed };
+Q_DECLARE_METATYPE(Ending)
+
+void tst_help::neverKeepsTheProgram_data()
+{
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<bool>("programEnds");
+    QTest::newRow("quit button, help open") << Ending::QuitButton << true;
+    QTest::newRow("settings closed by its close box, help open") << Ending::SettingsClosed << true;
+    QTest::newRow("board closed, help open: back to the settings") << Ending::BoardClosed << false;
+    QTest::newRow("help closed: the settings stay") << Ending::HelpClosed << false;
+}
+
+// Run in the application's own loop, which ends the program as main does.
+void tst_help::neverKeepsTheProgram()
+{
+    QFETCH(Ending, ending);
+    QFETCH(bool, programEnds);
+    QVERIFY(QApplication::quitOnLastWindowClosed());
+
+    constexpr int kStillRunning = 42;
+    // Gone with this test, so that it cannot end a later loop.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [ending, &scope] {
+        frmTitle *t = frmTitle::open();
+        if (ending == Ending::BoardClosed) {
+            t->cmdPlay_Click();
+            t = nullptr;
+        }
+        help::show();
+        QTimer::singleShot(0, &scope, [ending, t, &scope] {
+            switch (ending) {
+            case Ending::QuitButton: t->cmdQuit->click(); break;
+            case Ending::SettingsClosed: t->close(); break;
+            case Ending::BoardClosed: openWindows<frmQuenlo>().value(0)->close(); break;
+            case Ending::HelpClosed: help::openWindow()->close(); break;
+            }
+            // Whatever is still running after the events that follow goes on.
+            QTimer::singleShot(200, &scope, [] { QCoreApplication::exit(kStillRunning); });
+        });
+    });
+    const int rc = QApplication::exec();
+    QCOMPARE(rc != kStillRunning, programEnds);
+    if (!programEnds) {
+        QCOMPARE(openWindows<frmTitle>().size(), 1);
+        QVERIFY(openWindows<frmQuenlo>().isEmpty());
+        QCOMPARE(help::openWindow() != nullptr, ending != Ending::HelpClosed);
+    }
+}
+
+// ------------------------------------------------------------ the document
+
+void tst_help::oneDocumentWithHeadings_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("Japanese") << Language::Japanese << "遊び方" << "クエンロゲームの遊び方";
+    QTest::newRow("English") << Language::English << "How to play" << "How to play Quenlo";
+}
+
+void tst_help::oneDocumentWithHeadings()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, title);
+    QFETCH(QString, heading);
+    QCOMPARE(platform::useLanguage(language), language);
+    help::show();
+    QWidget *h = help::openWindow();
+    QVERIFY(h);
+    QCOMPARE(h->windowTitle(), title);
+    QVERIFY(QTest::qWaitForWindowActive(h));
+    // Met as a window named by its title, as the game's windows are.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(h);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), title);
+    QTextBrowser *text = helpText();
+    QVERIFY(text->isReadOnly());
+
+    QStringList h1, h2;
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 1)
+            h1 << block.text();
+        if (block.blockFormat().headingLevel() == 2)
+            h2 << block.text();
+    }
+    QCOMPARE(h1, QStringList{heading});
+    // Settings, staking, the launch, the pockets, the slot, the end, the keys.
+    QCOMPARE(h2.size(), 7);
+
+    // A screen reader reads it as one text, the whole document.
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(text);
+    QVERIFY(a);
+    QCOMPARE(a->text(QAccessible::Name), title);
+    QAccessibleTextInterface *t = a->textInterface();
+    QVERIFY(t);
+    QCOMPARE(t->text(0, t->characterCount()), text->document()->toPlainText());
+    QVERIFY(a->state().readOnly);
+    QVERIFY(a->state().focused);
+}
+
+// ------------------------------------------------------------ the keys
+
+void tst_help::bothLanguagesListTheSameKeys()
+{
+    const auto japanese = listedKeys(help::document());
+    QCOMPARE(platform::useLanguage(Language::English), Language::English);
+    const auto english = listedKeys(help::document());
+    QCOMPARE(japanese.size(), handledKeys().size());
+    for (const auto &[list, keys] : japanese) {
+        QVERIFY2(english.count(list), qPrintable(list));
+        QCOMPARE(sorted(english.at(list)), sorted(keys));
+    }
+}
+
+void tst_help::listedKeysAreTheHandledKeys_data()
+{
+    QTest::addColumn<QString>("list");
+    for (const auto &entry : handledKeys())
+        QTest::newRow(qPrintable(entry.first)) << entry.first;
+}
+
+// Every key the help names is one the tests below find answered, and every
+// key they find answered is named: a key added to a window or to the help
+// alone fails here.
+void tst_help::listedKeysAreTheHandledKeys()
+{
+    QFETCH(QString, list);
+    const auto listed = listedKeys(help::document());
+    QVERIFY2(listed.count(list), qPrintable(QStringLiteral("the help has no list ") + list));
+    QCOMPARE(sorted(listed.at(list)), sorted(handledKeys().at(list)));
+    for (const QString &name : listed.at(list))
+        QVERIFY2(keyNamed(name).key != Qt::Key_unknown, qPrintable(name));
+}
+
+void tst_help::listedKeyWorks_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("name");
+    for (const auto &[list, keys] : listedKeys(help::document()))
+        for (const QString &name : keys)
+            QTest::addRow("%s %s", qPrintable(list), qPrintable(name)) << list << name;
+}
+
+// Each key does what its line in the help says, in the window it is listed for.
+void tst_help::listedKeyWorks()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, name);
+    const Key key = keyNamed(name);
+    QVERIFY(key.key != Qt::Key_unknown);
+
+    if (list == u"keys-settings") {
+        frmTitle *t = frmTitle::open();
+        QVERIFY(QTest::qWaitForWindowActive(t));
+        QCOMPARE(QApplication::focusWidget(), t->optDiff[0]);
+        QPointer<frmTitle> alive(t);
+        if (key.key == Qt::Key_F1) {
+            press(t->optDiff[0], key);
+            QVERIFY(help::openWindow());
+        } else if (key.key == Qt::Key_Tab) {
+            press(t->optDiff[0], key);
+            QCOMPARE(QApplication::focusWidget(),
+                     key.modifiers ? static_cast<QWidget *>(t->optUtidome[0]) : t->cmdPlay);
+        } else if (key.key == Qt::Key_Space || key.key == Qt::Key_Return) {
+            t->cmdPlay->setFocus();
+            press(t->cmdPlay, key);
+            settle();
+            QVERIFY(!alive);
+            QCOMPARE(openWindows<frmQuenlo>().size(), 1);
+        } else {
+            press(t->optDiff[0], key);
+            const bool forward = key.key == Qt::Key_Right || key.key == Qt::Key_Down;
+            QVERIFY(t->optDiff[forward ? 1 : 2]->isChecked());
+            QVERIFY(t->optUtidome[0]->isChecked());
+        }
+    } else if (list == u"keys-board") {
+        frmQuenlo *b = openBoard();
+        QVERIFY(b);
+        QCOMPARE(QApplication::focusWidget(), b->cmdShot);
+        if (key.key == Qt::Key_F1) {
+            press(b->cmdShot, key);
+            QVERIFY(help::openWindow());
+        } else if (key.key == Qt::Key_Tab) {
+            press(b->cmdShot, key);
+            QCOMPARE(QApplication::focusWidget(),
+                     key.modifiers ? static_cast<QWidget *>(b->cmdTamaPlusMinus[1]) : b->txtShotTama);
+        } else if (key.key == Qt::Key_Space || key.key == Qt::Key_Return) {
+            press(b->cmdShot, key);
+            QVERIFY(b->timTama->isActive());
+        } else if (key.key == Qt::Key_Down) {
+            QTest::keyPress(b->cmdShot, key.key);
+            QVERIFY(b->leverOn);
+            b->timLever_Timer();
+            QTest::keyRelease(b->cmdShot, key.key);
+            QCOMPARE(int(b->power), 1 + rules::kReleasePower);
+            QVERIFY(!b->timTama->isActive());
+        } else if (key.key == Qt::Key_Left || key.key == Qt::Key_Right) {
+            b->txtShotTama->setFocus();
+            b->txtShotTama->setText(QStringLiteral("123"));
+            b->txtShotTama->setCursorPosition(1);
+            press(b->txtShotTama, key);
+            QCOMPARE(b->txtShotTama->cursorPosition(), key.key == Qt::Key_Left ? 0 : 2);
+        } else {
+            b->txtShotTama->setFocus();
+            b->txtShotTama->clear();
+            QTest::keyClick(b->txtShotTama, key.key, Qt::NoModifier);
+            QCOMPARE(b->txtShotTama->text(), key.text);
+        }
+    } else if (list == u"keys-box") {
+        // A real box, answered by the key sent to whatever has the focus in it.
+        delete boxes;
+        boxes = nullptr;
+        platform::setMessageResponder({});
+        frmQuenlo *b = openBoard();
+        QVERIFY(b);
+        QTimer probe;
+        probe.setInterval(0);
+        int seen = 0, ticks = 0;
+        connect(&probe, &QTimer::timeout, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (box && ++ticks > 1000)
+                box->close(); // the key did nothing: no hang
+            // The offscreen platform may not activate it; its focus is set all the same.
+            if (!box || !box->isVisible() || !box->focusWidget())
+                return;
+            if (seen++ == 0)
+                press(box->focusWidget(), key);
+        });
+        probe.start();
+        const auto answer = platform::messageBox(b, QStringLiteral("もう一度しますか？"), platform::MsgButtons::YesNo,
+                                                 platform::MsgIcon::Information);
+        QVERIFY(seen > 0 && ticks <= 1000);
+        QCOMPARE(answer, key.key == Qt::Key_Escape ? platform::MsgAnswer::No : platform::MsgAnswer::Yes);
+    } else if (list == u"keys-help") {
+        frmTitle::open();
+        help::show();
+        QPointer<QWidget> h = help::openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h));
+        QTextBrowser *text = helpText();
+        QScrollBar *bar = text->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        if (key.key == Qt::Key_Escape) {
+            press(text, key);
+            settle();
+            QVERIFY(!h);
+            return;
+        }
+        const bool down = key.key == Qt::Key_Down || key.key == Qt::Key_PageDown;
+        if (!down)
+            bar->setValue(bar->maximum());
+        const int from = bar->value();
+        QCOMPARE(from, down ? 0 : bar->maximum());
+        press(text, key);
+        QVERIFY(down ? bar->value() > from : bar->value() < from);
+    } else {
+        QFAIL("a list of keys no test knows");
+    }
+}
+
+QTEST_MAIN(tst_help)
+#include "tst_help.moc"
