@@ -16,7 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace bench {
 
@@ -33,6 +36,26 @@ std::int64_t clockNs(clockid_t id)
 std::int64_t nowNs()
 {
     return clockNs(CLOCK_MONOTONIC);
+}
+
+// With QUENLO_BENCH_SMAPS=DIR, the memory of each mapping goes to
+// DIR/<pid>.<moment>.smaps, to find where the game holds more than the bare
+// window.
+void dumpMappings(const char *moment)
+{
+    const char *dir = std::getenv("QUENLO_BENCH_SMAPS");
+    if (!dir || !*dir)
+        return;
+    const std::string to = std::string(dir) + '/' + std::to_string(getpid()) + '.' + moment + ".smaps";
+    std::FILE *in = std::fopen("/proc/self/smaps", "r");
+    std::FILE *out = std::fopen(to.c_str(), "w");
+    char buf[4096];
+    for (std::size_t n; in && out && (n = std::fread(buf, 1, sizeof buf, in)) > 0;)
+        std::fwrite(buf, 1, n, out);
+    if (in)
+        std::fclose(in);
+    if (out)
+        std::fclose(out);
 }
 
 long rssKiB()
@@ -145,8 +168,13 @@ private:
             std::fflush(stdout);
             std::_Exit(0);
         }
-        // A player reads the settings before pressing start.
-        QTimer::singleShot(200, this, [this] {
+        // A player reads the settings before pressing start; what the game
+        // holds by then, its board preloaded, is the settings window's memory.
+        QTimer::singleShot(300, this, [this] {
+            report("rss_settings_kib", double(rssKiB()));
+            dumpMappings("settings");
+            if (m_mode == "settings")
+                return finish();
             m_phase = Phase::Board;
             m_t0 = nowNs();
             m_side.openBoard();
@@ -158,6 +186,7 @@ private:
         report("board_open_ms", double(nowNs() - m_t0) / 1e6);
         QTimer::singleShot(300, this, [this] {
             report("rss_kib", double(rssKiB()));
+            dumpMappings("board");
             if (m_mode == "open")
                 return finish();
             QTimer::singleShot(500, this, [this] { idle(); });
