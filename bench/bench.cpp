@@ -236,6 +236,7 @@ std::unique_ptr<Desktop> startDesktop()
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         if (posix_spawnp(&d->bus, "dbus-daemon", &actions, nullptr, const_cast<char **>(argv), environ) != 0)
             d->bus = -1;
         posix_spawn_file_actions_destroy(&actions);
