@@ -635,6 +635,18 @@ int main(int argc, char *argv[])
             rows.push_back({measure, "-", "-", "-", "needs Xvfb and openbox", "-"});
         else
             rows.push_back(ratioRow(measure, "%.1f", onDesktop[Game]["startup_ms"], onDesktop[Bare]["startup_ms"], 1.05));
+        // Where that wall time goes: the main thread's own CPU time (user and
+        // kernel) to the first frame, and the wait from showing the window
+        // to its first expose, which the window manager's mapping sets.
+        for (const auto &[key, what] : {std::pair{"main_cpu_first_ms", "main thread's CPU to first frame"},
+                                        std::pair{"map_wait_ms", "show to first expose"}}) {
+            const std::string m = "start-up, desktop: " + std::string(what) + " (ms)";
+            if (desktopName.empty())
+                rows.push_back({m, "-", "-", "-", "needs Xvfb and openbox", "-"});
+            else
+                rows.push_back({m, fmt("%.1f", onDesktop[Game][key]), fmt("%.1f", onDesktop[Bare][key]),
+                                fmt("%.2f", onDesktop[Game][key] / onDesktop[Bare][key]), "figure only", "-"});
+        }
     }
     rows.push_back(ratioRow("start-up, offscreen (ms)", "%.1f", g["startup_ms"], b["startup_ms"], 1.10));
     rows.push_back(ratioRow("board open, offscreen (ms)", "%.2f", g["board_open_ms"], b["board_open_ms"], 1.5));

@@ -124,6 +124,17 @@ protected:
     bool eventFilter(QObject *obj, QEvent *e) override
     {
         switch (e->type()) {
+        case QEvent::Expose:
+            // From the first window's show to its first expose is the wait
+            // for the display and its window manager to map it.
+            if (m_phase == Phase::FirstWindow && m_exposedNs == 0)
+                m_exposedNs = nowNs();
+            break;
+        case QEvent::Show:
+            if (m_phase == Phase::FirstWindow && m_shownNs == 0 && obj->isWidgetType()
+                && static_cast<QWidget *>(obj)->isWindow())
+                m_shownNs = nowNs();
+            break;
         case QEvent::Paint:
             // QWindows get paint events too; only the widgets' count.
             if (obj->isWidgetType())
@@ -160,7 +171,12 @@ private:
     void firstFrame()
     {
         report("first_frame_ns", double(nowNs()));
+        // What the main thread computed, in the kernel too, against what it waited.
+        report("main_cpu_first_ms", double(clockNs(CLOCK_THREAD_CPUTIME_ID)) / 1e6);
+        if (m_shownNs && m_exposedNs)
+            report("map_wait_ms", double(m_exposedNs - m_shownNs) / 1e6);
         report("rss_first_kib", double(rssKiB()));
+        dumpMappings("first");
         if (m_mode == "startup")
             return finish();
         if (m_mode == "frame") {
@@ -274,6 +290,8 @@ private:
     Side m_side;
     std::string m_mode;
     Phase m_phase = Phase::FirstWindow;
+    std::int64_t m_shownNs = 0;
+    std::int64_t m_exposedNs = 0;
     std::int64_t m_t0 = 0;
     std::int64_t m_cpu0 = 0;
     bool m_idle = false;
