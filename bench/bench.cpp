@@ -568,7 +568,7 @@ int main(int argc, char *argv[])
     // Wall time to the first frame where a window manager reparents the
     // window before it maps and the accessibility bus answers Qt at start:
     // waits that a bare Xvfb never makes. Short runs, so at least 15 each.
-    Series onDesktop[2];
+    Series onDesktop[Programs];
     const int desktopRuns = std::max(runs, 15);
     std::string desktopName;
     if (auto desk = startDesktop()) {
@@ -577,7 +577,7 @@ int main(int argc, char *argv[])
                                    {"DISPLAY", desk->display.name},
                                    {"DBUS_SESSION_BUS_ADDRESS", desk->busAddress},
                                    {"QUENLO_BENCH_MODE", "startup"}}),
-                  onDesktop, 2, desktopRuns, ("start-up on a desktop, display " + desktopName).c_str());
+                  onDesktop, Programs, desktopRuns, ("start-up on a desktop, display " + desktopName).c_str());
     }
 
     // Idle, lever and flight take seconds of wall time each, so the two run
@@ -635,6 +635,8 @@ int main(int argc, char *argv[])
             rows.push_back({measure, "-", "-", "-", "needs Xvfb and openbox", "-"});
         else
             rows.push_back(ratioRow(measure, "%.1f", onDesktop[Game]["startup_ms"], onDesktop[Bare]["startup_ms"], 1.05));
+        if (!desktopName.empty())
+            plainRow(measure, "%.1f", onDesktop[Game]["startup_ms"], onDesktop[Plain]["startup_ms"], 0);
         // Where that wall time goes: the main thread's own CPU time (user and
         // kernel) to the first frame, and the wait from showing the window
         // to its first expose, which the window manager's mapping sets.
