@@ -610,7 +610,8 @@ int main(int argc, char *argv[])
     };
     // Against the plain-Qt windows: what the game's own code costs.
     auto plainRow = [&](const std::string &measure, const char *f, double game, double plain, double limit) {
-        Row r = ratioRow(measure + ", plain-Qt windows in 'bare'", f, game, plain, limit);
+        const std::size_t unit = measure.rfind(" (");
+        Row r = ratioRow(measure.substr(0, unit) + ", vs plain Qt" + measure.substr(unit), f, game, plain, limit);
         if (limit <= 0)
             r.goal = "figure only", r.met = "-";
         else
@@ -631,12 +632,12 @@ int main(int argc, char *argv[])
     {
         const std::string measure = "start-up, desktop " + (desktopName.empty() ? "" : desktopName + " ")
                                     + "with openbox, " + std::to_string(desktopRuns) + " runs (ms)";
-        if (desktopName.empty())
+        if (desktopName.empty()) {
             rows.push_back({measure, "-", "-", "-", "needs Xvfb and openbox", "-"});
-        else
+        } else {
             rows.push_back(ratioRow(measure, "%.1f", onDesktop[Game]["startup_ms"], onDesktop[Bare]["startup_ms"], 1.05));
-        if (!desktopName.empty())
             plainRow(measure, "%.1f", onDesktop[Game]["startup_ms"], onDesktop[Plain]["startup_ms"], 0);
+        }
         // Where that wall time goes: the main thread's own CPU time (user and
         // kernel) to the first frame, and the wait from showing the window
         // to its first expose, which the window manager's mapping sets.
@@ -713,7 +714,8 @@ int main(int argc, char *argv[])
                     "p > 0.001, never 0", yes(o.p > 0.001 && o.bonusAtZero == 0)});
 
     std::printf("\nQuenlo against a bare Qt window (median of %d runs each, instructions of one run each; "
-                "1,000,000 spins and shuffles)\n\n",
+                "1,000,000 spins and shuffles).\nIn the rows \"vs plain Qt\" the bare column holds the game's "
+                "two windows built by plain Qt code.\n\n",
                 runs);
     print(rows);
     bool flightsEnded = true;
