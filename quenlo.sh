@@ -105,7 +105,9 @@ run)
 bench)
     # Xvfb gives the start-up figure a display to be measured on; callgrind
     # (valgrind) counts its instructions, which no load on the machine moves.
-    need $PACKAGES xvfb valgrind
+    # Openbox, a D-Bus session and its accessibility bus make that display a
+    # player's desktop for the start-up row that waits on them.
+    need $PACKAGES xvfb valgrind openbox dbus-daemon at-spi2-core
     build default
     shift
     exec ./build/bench/quenlo_bench "$@"

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The baseline: a bare Qt Widgets window with one label, started and measured
-// exactly as the game is. The label shows Japanese, as every game window does.
+// A baseline, started and measured exactly as the game is: its two windows
+// come from bare_label.cpp or bare_controls.cpp, its lever and flight are two
+// plain timers.
 
+#include "bare_windows.h"
 #include "probe.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
 
@@ -30,9 +32,8 @@ void attachToBare()
 
     bench::Side side;
     side.openBoard = [] {
-        g_board = new QWidget;
+        g_board = bench::makeBoardWindow();
         g_board->setAttribute(Qt::WA_DeleteOnClose);
-        g_board->setFixedSize(313, 438);
         g_board->show();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w != g_board)
@@ -54,12 +55,8 @@ Q_COREAPP_STARTUP_FUNCTION(attachToBare)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    auto *w = new QLabel(QStringLiteral("クエンロゲーム"));
+    QWidget *w = bench::makeFirstWindow();
     w->setAttribute(Qt::WA_DeleteOnClose);
-    // The settings window's size, as the bare board has the board's: filling
-    // and handing on the pixels of a larger window takes time that no code of
-    // the game could save.
-    w->setFixedSize(310, 255);
     w->show();
     return QApplication::exec();
 }

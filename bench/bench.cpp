@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -155,10 +156,8 @@ struct Display
     pid_t xvfb = -1;
 };
 
-std::optional<Display> findDisplay()
+std::optional<Display> startXvfb()
 {
-    if (const char *d = std::getenv("DISPLAY"); d && *d)
-        return Display{d, -1};
     int fds[2];
     if (pipe(fds) != 0)
         return std::nullopt;
@@ -186,6 +185,100 @@ std::optional<Display> findDisplay()
         return std::nullopt;
     }
     return Display{':' + number, pid};
+}
+
+std::optional<Display> findDisplay()
+{
+    if (const char *d = std::getenv("DISPLAY"); d && *d)
+        return Display{d, -1};
+    return startXvfb();
+}
+
+void stop(pid_t pid)
+{
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+// A player's desktop, private to the bench: Xvfb, the openbox window manager,
+// which reparents and decorates each window before it is mapped, and a D-Bus
+// session whose accessibility bus starts on the first program's request, as
+// it does in a desktop session. Empty without Xvfb or openbox.
+struct Desktop
+{
+    Display display;
+    pid_t wm = -1;
+    pid_t bus = -1;
+    std::string busAddress;
+
+    ~Desktop()
+    {
+        stop(wm);
+        stop(bus);
+        stop(display.xvfb);
+    }
+};
+
+std::unique_ptr<Desktop> startDesktop()
+{
+    auto d = std::make_unique<Desktop>();
+    const auto x = startXvfb();
+    if (!x)
+        return nullptr;
+    d->display = *x;
+
+    int fds[2];
+    if (pipe(fds) == 0) {
+        const std::string fd = std::to_string(fds[1]);
+        const char *argv[] = {"dbus-daemon", "--session", "--nofork", "--print-address", fd.c_str(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&d->bus, "dbus-daemon", &actions, nullptr, const_cast<char **>(argv), environ) != 0)
+            d->bus = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        char ch;
+        while (d->bus > 0 && read(fds[0], &ch, 1) == 1 && ch != '\n')
+            d->busAddress += ch;
+        close(fds[0]);
+    }
+
+    // Openbox runs its --startup command once it manages the screen.
+    char dir[] = "/tmp/quenlo-bench-XXXXXX";
+    if (!mkdtemp(dir))
+        return nullptr;
+    const std::string ready = std::string(dir) + "/ready";
+    const std::string startup = "touch " + ready;
+    const char *argv[] = {"openbox", "--sm-disable", "--startup", startup.c_str(), nullptr};
+    const auto env = environmentWith({{"DISPLAY", d->display.name}, {"DBUS_SESSION_BUS_ADDRESS", d->busAddress}});
+    std::vector<char *> envp;
+    for (const auto &e : env)
+        envp.push_back(const_cast<char *>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int rc = posix_spawnp(&d->wm, "openbox", &actions, nullptr, const_cast<char **>(argv), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        d->wm = -1;
+        rmdir(dir);
+        return nullptr;
+    }
+    bool up = false;
+    for (int i = 0; i < 100 && !up; ++i) {
+        up = access(ready.c_str(), F_OK) == 0;
+        if (!up)
+            usleep(50'000);
+    }
+    unlink(ready.c_str());
+    rmdir(dir);
+    return up ? std::move(d) : nullptr;
 }
 
 // ------------------------------------------------------- instruction counts
@@ -413,7 +506,9 @@ int main(int argc, char *argv[])
         else
             die("usage: quenlo_bench [--runs N]");
     }
-    const std::string programs[2] = {QUENLO_BENCH_GAME, QUENLO_BENCH_BARE};
+    // The game, the bare label window and the game's windows in plain Qt.
+    enum { Game, Bare, Plain, Programs };
+    const std::string programs[Programs] = {QUENLO_BENCH_GAME, QUENLO_BENCH_BARE, QUENLO_BENCH_CONTROLS};
     std::signal(SIGPIPE, SIG_IGN);
 
     std::fprintf(stderr, "quenlo_bench: the rules core and the odds...\n");
@@ -422,17 +517,17 @@ int main(int argc, char *argv[])
     const double spinNs = nsPerSpin();
     const Odds o = odds();
 
-    // Alternated, and which goes first alternates too, so a drift in the
-    // machine's load falls on both alike. One warm-up each fills the caches.
-    auto alternate = [&](const std::vector<std::string> &env, Series series[2], const char *what) {
-        std::fprintf(stderr, "quenlo_bench: %s (runs each: %d)...\n", what, runs);
-        for (int side = 0; side < 2; ++side) {
+    // Interleaved, and which goes first rotates too, so a drift in the
+    // machine's load falls on all alike. One warm-up each fills the caches.
+    auto alternate = [&](const std::vector<std::string> &env, Series series[], int sides, int n, const char *what) {
+        std::fprintf(stderr, "quenlo_bench: %s (runs each: %d)...\n", what, n);
+        for (int side = 0; side < sides; ++side) {
             Child c = spawn({programs[side]}, env);
             collect(c);
         }
-        for (int r = 0; r < runs; ++r)
-            for (int k = 0; k < 2; ++k) {
-                const int side = (r + k) % 2;
+        for (int r = 0; r < n; ++r)
+            for (int k = 0; k < sides; ++k) {
+                const int side = (r + k) % sides;
                 Child c = spawn({programs[side]}, env);
                 series[side].add(collect(c));
             }
@@ -442,10 +537,10 @@ int main(int argc, char *argv[])
         return environmentWith({{"QT_QPA_PLATFORM", "offscreen"}, {"QUENLO_BENCH_MODE", mode}});
     };
 
-    Series open[2];
-    alternate(offscreen("open"), open, "start-up, board open and memory, offscreen");
+    Series open[Programs];
+    alternate(offscreen("open"), open, Programs, runs, "start-up, board open and memory, offscreen");
 
-    Series onDisplay[2];
+    Series onDisplay[Programs];
     std::string displayName;
     double instructions[2][2]; // [on a display, offscreen][game, bare]
     for (auto &row : instructions)
@@ -453,24 +548,36 @@ int main(int argc, char *argv[])
     const bool counting = haveValgrind();
     if (counting) {
         std::fprintf(stderr, "quenlo_bench: instructions to the first frame, offscreen (callgrind)...\n");
-        for (int side = 0; side < 2; ++side)
+        for (int side : {Game, Bare})
             instructions[1][side] = instructionsToFirstFrame(programs[side], {{"QT_QPA_PLATFORM", "offscreen"}});
     }
     if (auto d = findDisplay()) {
         displayName = d->name;
         alternate(environmentWith({{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", d->name}, {"QUENLO_BENCH_MODE", "open"}}),
-                  onDisplay, ("start-up, board open and memory on display " + d->name).c_str());
+                  onDisplay, Programs, runs, ("start-up, board open and memory on display " + d->name).c_str());
         if (counting) {
             std::fprintf(stderr, "quenlo_bench: instructions to the first frame on display %s (callgrind)...\n",
                          d->name.c_str());
-            for (int side = 0; side < 2; ++side)
+            for (int side : {Game, Bare})
                 instructions[0][side] =
                     instructionsToFirstFrame(programs[side], {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", d->name}});
         }
-        if (d->xvfb > 0) {
-            kill(d->xvfb, SIGTERM);
-            waitpid(d->xvfb, nullptr, 0);
-        }
+        stop(d->xvfb);
+    }
+
+    // Wall time to the first frame where a window manager reparents the
+    // window before it maps and the accessibility bus answers Qt at start:
+    // waits that a bare Xvfb never makes. Short runs, so at least 15 each.
+    Series onDesktop[Programs];
+    const int desktopRuns = std::max(runs, 15);
+    std::string desktopName;
+    if (auto desk = startDesktop()) {
+        desktopName = desk->display.name;
+        alternate(environmentWith({{"QT_QPA_PLATFORM", "xcb"},
+                                   {"DISPLAY", desk->display.name},
+                                   {"DBUS_SESSION_BUS_ADDRESS", desk->busAddress},
+                                   {"QUENLO_BENCH_MODE", "startup"}}),
+                  onDesktop, Programs, desktopRuns, ("start-up on a desktop, display " + desktopName).c_str());
     }
 
     // Idle, lever and flight take seconds of wall time each, so the two run
@@ -491,8 +598,8 @@ int main(int argc, char *argv[])
             timing[side].add(collect(c[side]));
     }
 
-    const Series &g = open[0], &b = open[1];
-    const Series &dg = onDisplay[0], &db = onDisplay[1];
+    const Series &g = open[Game], &b = open[Bare], &p = open[Plain];
+    const Series &dg = onDisplay[Game], &db = onDisplay[Bare], &dp = onDisplay[Plain];
     const std::string onIt = displayName.empty() ? std::string("on a display") : "display " + displayName;
     std::vector<Row> rows;
     auto displayRow = [&](const std::string &measure, const char *f, double game, double bare, double limit) {
@@ -500,6 +607,16 @@ int main(int argc, char *argv[])
             rows.push_back({measure, "-", "-", "-", "no display and no Xvfb", "-"});
         else
             rows.push_back(ratioRow(measure, f, game, bare, limit));
+    };
+    // Against the plain-Qt windows: what the game's own code costs.
+    auto plainRow = [&](const std::string &measure, const char *f, double game, double plain, double limit) {
+        const std::size_t unit = measure.rfind(" (");
+        Row r = ratioRow(measure.substr(0, unit) + ", vs plain Qt" + measure.substr(unit), f, game, plain, limit);
+        if (limit <= 0)
+            r.goal = "figure only", r.met = "-";
+        else
+            r.goal = "<= " + fmt("%.2f", limit) + " x plain";
+        rows.push_back(r);
     };
     for (int where = 0; where < 2; ++where) {
         const std::string measure =
@@ -512,12 +629,49 @@ int main(int argc, char *argv[])
             rows.push_back(ratioRow(measure, "%.2f", instructions[where][0] / 1e6, instructions[where][1] / 1e6, 1.05));
     }
     displayRow("start-up, " + onIt + " (ms)", "%.1f", dg["startup_ms"], db["startup_ms"], 1.05);
+    {
+        const std::string measure = "start-up, desktop " + (desktopName.empty() ? "" : desktopName + " ")
+                                    + "with openbox, " + std::to_string(desktopRuns) + " runs (ms)";
+        if (desktopName.empty()) {
+            rows.push_back({measure, "-", "-", "-", "needs Xvfb and openbox", "-"});
+        } else {
+            rows.push_back(ratioRow(measure, "%.1f", onDesktop[Game]["startup_ms"], onDesktop[Bare]["startup_ms"], 1.05));
+            plainRow(measure, "%.1f", onDesktop[Game]["startup_ms"], onDesktop[Plain]["startup_ms"], 0);
+        }
+        // Where that wall time goes: the main thread's own CPU time (user and
+        // kernel) to the first frame, and the wait from showing the window
+        // to its first expose, which the window manager's mapping sets.
+        for (const auto &[key, what] : {std::pair{"main_cpu_first_ms", "main thread's CPU to first frame"},
+                                        std::pair{"map_wait_ms", "show to first expose"}}) {
+            const std::string m = "start-up, desktop: " + std::string(what) + " (ms)";
+            if (desktopName.empty())
+                rows.push_back({m, "-", "-", "-", "needs Xvfb and openbox", "-"});
+            else
+                rows.push_back({m, fmt("%.1f", onDesktop[Game][key]), fmt("%.1f", onDesktop[Bare][key]),
+                                fmt("%.2f", onDesktop[Game][key] / onDesktop[Bare][key]), "figure only", "-"});
+        }
+    }
     rows.push_back(ratioRow("start-up, offscreen (ms)", "%.1f", g["startup_ms"], b["startup_ms"], 1.10));
     rows.push_back(ratioRow("board open, offscreen (ms)", "%.2f", g["board_open_ms"], b["board_open_ms"], 1.5));
+    plainRow("board open, offscreen (ms)", "%.2f", g["board_open_ms"], p["board_open_ms"], 1.10);
     displayRow("board open, " + onIt + " (ms)", "%.2f", dg["board_open_ms"], db["board_open_ms"], 1.5);
-    displayRow("memory, board open, " + onIt + " (MiB)", "%.1f", dg["rss_kib"] / 1024, db["rss_kib"] / 1024, 1.08);
+    if (!displayName.empty())
+        plainRow("board open, " + onIt + " (ms)", "%.2f", dg["board_open_ms"], dp["board_open_ms"], 1.10);
+    displayRow("memory, settings window, " + onIt + " (MiB)", "%.1f", dg["rss_settings_kib"] / 1024,
+               db["rss_settings_kib"] / 1024, 1.02);
+    rows.push_back(ratioRow("memory, settings window, offscreen (MiB)", "%.1f", g["rss_settings_kib"] / 1024,
+                            b["rss_settings_kib"] / 1024, 1.02));
+    displayRow("memory, board open, " + onIt + " (MiB)", "%.1f", dg["rss_kib"] / 1024, db["rss_kib"] / 1024, 1.02);
     rows.push_back(
-        ratioRow("memory, board open, offscreen (MiB)", "%.1f", g["rss_kib"] / 1024, b["rss_kib"] / 1024, 1.08));
+        ratioRow("memory, board open, offscreen (MiB)", "%.1f", g["rss_kib"] / 1024, b["rss_kib"] / 1024, 1.02));
+    if (!displayName.empty())
+        plainRow("memory, settings window, " + onIt + " (MiB)", "%.1f", dg["rss_settings_kib"] / 1024,
+                 dp["rss_settings_kib"] / 1024, 0);
+    plainRow("memory, settings window, offscreen (MiB)", "%.1f", g["rss_settings_kib"] / 1024,
+             p["rss_settings_kib"] / 1024, 0);
+    if (!displayName.empty())
+        plainRow("memory, board open, " + onIt + " (MiB)", "%.1f", dg["rss_kib"] / 1024, dp["rss_kib"] / 1024, 0);
+    plainRow("memory, board open, offscreen (MiB)", "%.1f", g["rss_kib"] / 1024, p["rss_kib"] / 1024, 0);
     rows.push_back({"memory, first window, offscreen (MiB)", fmt("%.1f", g["rss_first_kib"] / 1024),
                     fmt("%.1f", b["rss_first_kib"] / 1024), fmt("%.2f", g["rss_first_kib"] / b["rss_first_kib"]),
                     "figure only", "-"});
@@ -560,7 +714,8 @@ int main(int argc, char *argv[])
                     "p > 0.001, never 0", yes(o.p > 0.001 && o.bonusAtZero == 0)});
 
     std::printf("\nQuenlo against a bare Qt window (median of %d runs each, instructions of one run each; "
-                "1,000,000 spins and shuffles)\n\n",
+                "1,000,000 spins and shuffles).\nIn the rows \"vs plain Qt\" the bare column holds the game's "
+                "two windows built by plain Qt code.\n\n",
                 runs);
     print(rows);
     bool flightsEnded = true;

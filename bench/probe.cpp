@@ -16,7 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace bench {
 
@@ -33,6 +36,26 @@ std::int64_t clockNs(clockid_t id)
 std::int64_t nowNs()
 {
     return clockNs(CLOCK_MONOTONIC);
+}
+
+// With QUENLO_BENCH_SMAPS=DIR, the memory of each mapping goes to
+// DIR/<pid>.<moment>.smaps, to find where the game holds more than the bare
+// window.
+void dumpMappings(const char *moment)
+{
+    const char *dir = std::getenv("QUENLO_BENCH_SMAPS");
+    if (!dir || !*dir)
+        return;
+    const std::string to = std::string(dir) + '/' + std::to_string(getpid()) + '.' + moment + ".smaps";
+    std::FILE *in = std::fopen("/proc/self/smaps", "r");
+    std::FILE *out = std::fopen(to.c_str(), "w");
+    char buf[4096];
+    for (std::size_t n; in && out && (n = std::fread(buf, 1, sizeof buf, in)) > 0;)
+        std::fwrite(buf, 1, n, out);
+    if (in)
+        std::fclose(in);
+    if (out)
+        std::fclose(out);
 }
 
 long rssKiB()
@@ -101,6 +124,17 @@ protected:
     bool eventFilter(QObject *obj, QEvent *e) override
     {
         switch (e->type()) {
+        case QEvent::Expose:
+            // From the first window's show to its first expose is the wait
+            // for the display and its window manager to map it.
+            if (m_phase == Phase::FirstWindow && m_exposedNs == 0)
+                m_exposedNs = nowNs();
+            break;
+        case QEvent::Show:
+            if (m_phase == Phase::FirstWindow && m_shownNs == 0 && obj->isWidgetType()
+                && static_cast<QWidget *>(obj)->isWindow())
+                m_shownNs = nowNs();
+            break;
         case QEvent::Paint:
             // QWindows get paint events too; only the widgets' count.
             if (obj->isWidgetType())
@@ -137,7 +171,12 @@ private:
     void firstFrame()
     {
         report("first_frame_ns", double(nowNs()));
+        // What the main thread computed, in the kernel too, against what it waited.
+        report("main_cpu_first_ms", double(clockNs(CLOCK_THREAD_CPUTIME_ID)) / 1e6);
+        if (m_shownNs && m_exposedNs)
+            report("map_wait_ms", double(m_exposedNs - m_shownNs) / 1e6);
         report("rss_first_kib", double(rssKiB()));
+        dumpMappings("first");
         if (m_mode == "startup")
             return finish();
         if (m_mode == "frame") {
@@ -145,8 +184,13 @@ private:
             std::fflush(stdout);
             std::_Exit(0);
         }
-        // A player reads the settings before pressing start.
-        QTimer::singleShot(200, this, [this] {
+        // A player reads the settings before pressing start; what the game
+        // holds by then, its board preloaded, is the settings window's memory.
+        QTimer::singleShot(300, this, [this] {
+            report("rss_settings_kib", double(rssKiB()));
+            dumpMappings("settings");
+            if (m_mode == "settings")
+                return finish();
             m_phase = Phase::Board;
             m_t0 = nowNs();
             m_side.openBoard();
@@ -158,6 +202,7 @@ private:
         report("board_open_ms", double(nowNs() - m_t0) / 1e6);
         QTimer::singleShot(300, this, [this] {
             report("rss_kib", double(rssKiB()));
+            dumpMappings("board");
             if (m_mode == "open")
                 return finish();
             QTimer::singleShot(500, this, [this] { idle(); });
@@ -245,6 +290,8 @@ private:
     Side m_side;
     std::string m_mode;
     Phase m_phase = Phase::FirstWindow;
+    std::int64_t m_shownNs = 0;
+    std::int64_t m_exposedNs = 0;
     std::int64_t m_t0 = 0;
     std::int64_t m_cpu0 = 0;
     bool m_idle = false;

@@ -30,8 +30,8 @@ inline constexpr int kFlightSteps = 100;
 // Call from a Q_COREAPP_STARTUP_FUNCTION, so the probe is in place before
 // main() builds its first window. QUENLO_BENCH_MODE picks how far it goes:
 // "frame" (first paint, then out at once, for counting instructions),
-// "startup" (first paint), "open" (board open and memory) or "long" (idle,
-// lever and flight as well).
+// "startup" (first paint), "settings" (the settings window's memory), "open"
+// (board open and memory) or "long" (idle, lever and flight as well).
 void attach(Side side);
 
 } // namespace bench

@@ -13,9 +13,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QTimer>
 
 #include <limits>
+
+#include "assets/ball.xpm"
+#include "assets/bonus.xpm"
+#include "assets/empty.xpm"
+#include "assets/win.xpm"
 
 namespace {
 
@@ -46,17 +52,33 @@ constexpr Place pocketCell(int i)
     return {16 + 56 * (i % 5), 200 + 128 * (i / 5), 50, 50};
 }
 
+// The sprites are compiled in as XPM arrays, which QPixmap reads straight
+// into an image: a resource file would be compressed (libzstd's pages, about
+// 190 kB of memory, to unpack 11 kB) and go through the image reader, whose
+// search for a format by suffix asks every image plugin.
 struct Sprite
 {
-    const char *resource;
+    const char *const *xpm;
     const char *description;
 };
 constexpr std::array<Sprite, 4> kSprites{{
-    {":/assets/empty.xpm", QT_TRANSLATE_NOOP("frmQuenlo", "空き")},
-    {":/assets/ball.xpm", QT_TRANSLATE_NOOP("frmQuenlo", "玉")},
-    {":/assets/win.xpm", QT_TRANSLATE_NOOP("frmQuenlo", "当たり")},
-    {":/assets/bonus.xpm", QT_TRANSLATE_NOOP("frmQuenlo", "ボーナス")},
+    {empty, QT_TRANSLATE_NOOP("frmQuenlo", "空き")},
+    {ball, QT_TRANSLATE_NOOP("frmQuenlo", "玉")},
+    {win, QT_TRANSLATE_NOOP("frmQuenlo", "当たり")},
+    {bonus, QT_TRANSLATE_NOOP("frmQuenlo", "ボーナス")},
 }};
+
+// Decoded once for the process: every board shows the same four.
+QPixmap sprite(std::size_t index)
+{
+    const QString key = QStringLiteral("quenlo-sprite-%1").arg(index);
+    QPixmap p;
+    if (!QPixmapCache::find(key, &p)) {
+        p = QPixmap(kSprites[index].xpm);
+        QPixmapCache::insert(key, p);
+    }
+    return p;
+}
 
 QLabel *label(QWidget *parent, const QString &caption, const Place &p, const char *name, bool opaque = true)
 {
@@ -80,10 +102,8 @@ QFont messageFont()
 
 void frmQuenlo::preload()
 {
-    // QPixmap(path) leaves each decoded sprite in QPixmapCache, where the
-    // board's own QPixmap(path) then finds it.
-    for (const auto &sprite : kSprites)
-        QPixmap(QString::fromLatin1(sprite.resource));
+    for (std::size_t i = 0; i < kSprites.size(); ++i)
+        sprite(i);
     // Matching a new face through fontconfig and rasterising its first glyphs
     // is most of the cost; Qt keeps both, per face, for the whole process.
     QImage scratch(200, 40, QImage::Format_ARGB32_Premultiplied);
@@ -118,8 +138,7 @@ void frmQuenlo::buildControls()
         imgSample[i] = new platform::ImageCell(this);
         imgSample[i]->setObjectName(QStringLiteral("imgSample(%1)").arg(i));
         imgSample[i]->setGeometry(kSample[i].x, kSample[i].y, kSample[i].w, kSample[i].h);
-        imgSample[i]->setPicture(QPixmap(QString::fromLatin1(kSprites[i].resource)),
-                                 tr(kSprites[i].description));
+        imgSample[i]->setPicture(sprite(std::size_t(i)), tr(kSprites[i].description));
         imgSample[i]->setPlace(tr("絵の見本 %1").arg(i + 1));
         imgSample[i]->setOffStage(true);
     }
