@@ -87,6 +87,7 @@ version() {
 dist_to() {
     git rev-parse --verify -q HEAD >/dev/null || die "dist needs the git checkout (it packs the commit checked out)"
     name=quenlo-$(version)
+    git diff --quiet HEAD || echo "quenlo: the changes not committed are not in $name.tar.gz" >&2
     git -c tar.umask=022 archive --format=tar --prefix="$name/" HEAD | gzip -9n >"$1/$name.tar.gz"
     (cd "$1" && sha256sum "$name.tar.gz" >"$name.tar.gz.sha256")
 }
@@ -169,7 +170,6 @@ package)
 dist)
     need git
     dist_to .
-    git diff --quiet HEAD || echo "quenlo: the changes not committed are not in the tarball" >&2
     echo "quenlo: wrote quenlo-$(version).tar.gz: $(cut -d ' ' -f 1 "quenlo-$(version).tar.gz.sha256")"
     ;;
 distcheck)

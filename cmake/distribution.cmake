@@ -134,8 +134,9 @@ set(CMAKE_SKIP_RPATH ON)
 # --------------------------------------------------------- reproducibility
 # The source and build folders' names stay out of debug information and
 # __FILE__, so two builds in two places give the same binary; the later map
-# wins for a build folder inside the source folder.
-string(APPEND CMAKE_CXX_FLAGS " -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
+# wins for a build folder inside the source folder. As options, not in
+# CMAKE_CXX_FLAGS, so that a folder name with a space in it is quoted.
+add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=." "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
 
 # A directory install makes on the way (usr/, usr/share/…) gets these, not
 # what the builder's umask would leave.
