@@ -94,8 +94,8 @@ dist_to() {
 
 # package_in SOURCE_DIR: the .deb of that tree, built as `sh quenlo.sh package` builds it.
 package_in() {
-    (cd "$1" && cmake --preset package >/dev/null && cmake --build --preset package -j "$JOBS" >/dev/null &&
-        cpack --preset package >/dev/null)
+    (cd "$1" && { cmake --preset package && cmake --build --preset package -j "$JOBS" &&
+        cpack --preset package; } >package.log 2>&1) || { tail -n 40 "$1/package.log" >&2; die "the package build in $1 failed"; }
 }
 
 case "${1:-}" in
