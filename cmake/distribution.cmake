@@ -117,6 +117,12 @@ if(QUENLO_HARDENING)
         set(CMAKE_${kind}_LINKER_FLAGS "${link_flags} ${CMAKE_${kind}_LINKER_FLAGS}")
     endforeach()
 endif()
+# The package test looks for _FORTIFY_SOURCE only in a build that has it.
+if(CMAKE_CXX_FLAGS MATCHES "-D_FORTIFY_SOURCE=[1-9]")
+    set(QUENLO_FORTIFY ON)
+else()
+    set(QUENLO_FORTIFY OFF)
+endif()
 
 # Position-independent executables everywhere, -pie included where the
 # compiler does not make one by default.

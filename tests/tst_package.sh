@@ -5,9 +5,9 @@
 # promises: the game where Debian keeps games, its manual page, its copyright
 # and changelog; a binary hardened as Debian hardens its own, with no library
 # search path; and the same tree `cmake --install` gives under any prefix.
-#   sh tst_package.sh CPACK BUILD_DIR VERSION CXX
+#   sh tst_package.sh CPACK BUILD_DIR VERSION CXX FORTIFY(ON|OFF)
 set -eu
-cpack=$1; build=$2; version=$3; cxx=$4
+cpack=$1; build=$2; version=$3; cxx=$4; fortify=$5
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in lintian dpkg-shlibdeps file hardening-check readelf; do
@@ -68,9 +68,11 @@ main=$(grep '"command":' "$commands" | grep -F '/main.cpp' | grep -F 'CMakeFiles
 [ -n "$main" ] || fail "main.cpp is not among the compile commands"
 compiled_with() { echo "$main" | grep -qE -- "$1" || fail "main.cpp is not compiled with $1 ($2)"; }
 # A call that can be checked is one whose size the compiler knows; a program
-# with none reads "no" however it was built.
-case $(line "Fortify Source functions") in
-yes*) ;;
+# with none reads "no" however it was built. A sanitized or unoptimised
+# build is made without it.
+case $fortify:$(line "Fortify Source functions") in
+*:yes*) ;;
+OFF:*) echo "fortify: left out of this build (sanitizers or no optimisation)" ;;
 *) compiled_with ' -D_FORTIFY_SOURCE=[1-3]( |$)' fortify
    compiled_with ' -O[1-3s]( |$)' "fortify works only when optimising" ;;
 esac
