@@ -21,7 +21,7 @@ for f in $(find "$build" -type f \( -perm -u+x -o -name '*.so*' \) ! -name '*.sh
     [ -z "$paths" ] || fail "${f#"$build"/} carries a search path: $paths"
 done
 [ "$count" -gt 3 ] || fail "found only $count binaries in $build"
-echo "$count binaries in the build, none with RPATH or RUNPATH"
+[ "$failures" != 0 ] || echo "$count binaries in the build, none with RPATH or RUNPATH"
 
 [ -f "$standin/libgcc_s.so.1" ] || fail "no stand-in library in $standin"
 readelf -d "$quenlo" | grep -qF '[libgcc_s.so.1]' || fail "the game does not need libgcc_s.so.1: the stand-in proves nothing"

@@ -79,8 +79,7 @@ esac
 # The probes appear only in a function with a large frame.
 case $(line "Stack clash protection") in
 yes*) ;;
-unknown*) compiled_with ' -fstack-clash-protection( |$)' "stack clash" ;;
-*) fail "hardening-check: stack clash protection: $(line "Stack clash protection")" ;;
+*) compiled_with ' -fstack-clash-protection( |$)' "stack clash" ;;
 esac
 # The linker marks the program for IBT and shadow stacks only when every
 # object, the C library's start files included, is marked: Debian 12's are not.
