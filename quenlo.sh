@@ -198,25 +198,26 @@ distcheck)
 reproduce)
     # Two package builds of the same commit from the source release, in two
     # folders, at two times, from sources of two ages, under two umasks,
-    # locales and time zones: the same .deb, byte for byte.
+    # locales and time zones: the same .deb, byte for byte. (No space in the
+    # folder names: Qt 6.8's qt_add_translations cannot configure there.)
     need $PACKAGES dpkg-dev file git
     need --no-install-recommends diffoscope-minimal
     scratch=$(mktemp -d "${TMPDIR:-/tmp}/quenlo-reproduce.XXXXXX")
     trap 'rm -rf "$scratch"' EXIT
     name=quenlo-$(version)
-    mkdir -p "$scratch/one" "$scratch/the second/build"
+    mkdir -p "$scratch/one" "$scratch/second/build.tmp"
     dist_to "$scratch/one"
-    (umask 002 && export LC_ALL=C.UTF-8 TZ=Asia/Tokyo && dist_to "$scratch/the second/build")
-    cmp "$scratch/one/$name.tar.gz" "$scratch/the second/build/$name.tar.gz" || die "two source tarballs differ"
+    (umask 002 && export LC_ALL=C.UTF-8 TZ=Asia/Tokyo && dist_to "$scratch/second/build.tmp")
+    cmp "$scratch/one/$name.tar.gz" "$scratch/second/build.tmp/$name.tar.gz" || die "two source tarballs differ"
     echo "quenlo: $name.tar.gz twice, the same: $(cut -d ' ' -f 1 "$scratch/one/$name.tar.gz.sha256")"
     tar -xzf "$scratch/one/$name.tar.gz" -C "$scratch/one"
-    tar -xzf "$scratch/one/$name.tar.gz" -C "$scratch/the second/build"
+    tar -xzf "$scratch/one/$name.tar.gz" -C "$scratch/second/build.tmp"
     # The second tree's files are as new as the build itself.
-    find "$scratch/the second/build/$name" -exec touch {} +
+    find "$scratch/second/build.tmp/$name" -exec touch {} +
     (umask 022 && unset SOURCE_DATE_EPOCH && export LC_ALL=C TZ=UTC && package_in "$scratch/one/$name")
     (umask 002 && unset SOURCE_DATE_EPOCH && export LC_ALL=C.UTF-8 LANGUAGE=ja TZ=Asia/Tokyo &&
-        package_in "$scratch/the second/build/$name")
-    set -- "$scratch/one/$name/build-package/"quenlo_*.deb "$scratch/the second/build/$name/build-package/"quenlo_*.deb
+        package_in "$scratch/second/build.tmp/$name")
+    set -- "$scratch/one/$name/build-package/"quenlo_*.deb "$scratch/second/build.tmp/$name/build-package/"quenlo_*.deb
     if ! cmp -s "$1" "$2"; then
         if command -v diffoscope >/dev/null 2>&1; then diffoscope "$1" "$2" || true
         else cmp -l "$1" "$2" | head -n 20
