@@ -9,6 +9,9 @@
 #   sh quenlo.sh fuzz       the stake text under libFuzzer for a minute
 #   sh quenlo.sh bench      build and run the benchmark
 #   sh quenlo.sh package    build a .deb and check it with lintian
+#   sh quenlo.sh dist       the source release: quenlo-VERSION.tar.gz and its SHA-256
+#   sh quenlo.sh distcheck  the source release, unpacked without git, builds and tests offline
+#   sh quenlo.sh reproduce  two package builds in two places differ in no byte
 set -eu
 cd "$(dirname "$0")"
 
@@ -19,6 +22,9 @@ PACKAGES="cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools fonts-ipafont
 # python3-fonttools renames a copy of a free face into the named faces Debian
 # lacks, so a test can show them used where a player has them.
 TEST_PACKAGES="desktop-file-utils appstream lintian dpkg-dev file python3-fonttools"
+# hardening-check (devscripts) reads the packaged binary's protections; its
+# many recommends are not needed for that.
+CHECK_PACKAGES="devscripts"
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 die() { echo "quenlo: $*" >&2; exit 1; }
@@ -30,10 +36,13 @@ missing_packages() {
 }
 
 # Installs only what is missing, so a second run does no apt work at all.
+# need [--no-install-recommends] PACKAGE...
 need() {
+    options=
+    case ${1:-} in --*) options="$1 "; shift ;; esac
     missing=$(missing_packages "$@")
     [ -n "$missing" ] || return 0
-    cmd="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $missing"
+    cmd="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $options$missing"
     echo "quenlo: installing $missing"
     if [ "$(id -u)" = 0 ]; then
         sh -c "$cmd"
@@ -66,6 +75,29 @@ build() {
     preset=$1; shift
     configure "$preset"
     cmake --build --preset "$preset" -j "$JOBS" "$@"
+}
+
+# The version in project() in CMakeLists.txt.
+version() {
+    sed -n 's/^project(quenlo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
+}
+
+# dist_to DIR: the source release of the commit checked out, into DIR.
+# git archive leaves out what .gitattributes marks export-ignore and gives
+# every member the commit's time, root as owner and 644 or 755 whatever the
+# umask; gzip -n keeps the name and time out. The same commit gives the same bytes.
+dist_to() {
+    git rev-parse --verify -q HEAD >/dev/null || die "dist needs the git checkout (it packs the commit checked out)"
+    name=quenlo-$(version)
+    git diff --quiet HEAD || echo "quenlo: the changes not committed are not in $name.tar.gz" >&2
+    git -c tar.umask=022 archive --format=tar --prefix="$name/" HEAD | gzip -9n >"$1/$name.tar.gz"
+    (cd "$1" && sha256sum "$name.tar.gz" >"$name.tar.gz.sha256")
+}
+
+# package_in SOURCE_DIR: the .deb of that tree, built as `sh quenlo.sh package` builds it.
+package_in() {
+    (cd "$1" && { cmake --preset package && cmake --build --preset package -j "$JOBS" &&
+        cpack --preset package; } >package.log 2>&1) || { tail -n 40 "$1/package.log" >&2; die "the package build in $1 failed"; }
 }
 
 case "${1:-}" in
@@ -114,11 +146,13 @@ bench)
     ;;
 test)
     need $PACKAGES $TEST_PACKAGES
+    need --no-install-recommends $CHECK_PACKAGES
     build default
     ctest --preset default -j "$JOBS"
     ;;
 sanitize)
     need $PACKAGES $TEST_PACKAGES
+    need --no-install-recommends $CHECK_PACKAGES
     build asan
     ctest --preset asan -j "$JOBS"
     ;;
@@ -137,7 +171,66 @@ package)
         echo "quenlo: built $deb; install it with:  sudo apt-get install ./$deb"
     done
     ;;
+dist)
+    need git
+    dist_to .
+    echo "quenlo: wrote quenlo-$(version).tar.gz: $(cut -d ' ' -f 1 "quenlo-$(version).tar.gz.sha256")"
+    ;;
+distcheck)
+    # What a packager does with the tarball: unpack it where there is no git,
+    # then the standard configure, build and test, with no network.
+    need $PACKAGES $TEST_PACKAGES git
+    need --no-install-recommends $CHECK_PACKAGES
+    scratch=$(mktemp -d "${TMPDIR:-/tmp}/quenlo-distcheck.XXXXXX")
+    trap 'rm -rf "$scratch"' EXIT
+    dist_to "$scratch"
+    name=quenlo-$(version)
+    tar -xzf "$scratch/$name.tar.gz" -C "$scratch"
+    listing=$(tar -tzf "$scratch/$name.tar.gz")
+    ! echo "$listing" | grep -E "^$name/(\.git|\.ci|build[^/]*)(/|\$)" || die "the tarball holds a checkout's or a build's files"
+    echo "quenlo: $name.tar.gz holds $(echo "$listing" | grep -vc '/$') files"
+    offline=
+    if unshare -n true 2>/dev/null; then offline="unshare -n"
+    elif unshare -rn true 2>/dev/null; then offline="unshare -rn"
+    else echo "quenlo: cannot cut the network here (unshare); building with it" >&2
+    fi
+    (cd "$scratch/$name" && env GIT_CEILING_DIRECTORIES="$scratch" $offline sh -c "
+        cmake -B build >/dev/null && cmake --build build -j $JOBS >/dev/null && ctest --test-dir build -j $JOBS --output-on-failure") ||
+        die "$name.tar.gz does not build and pass its tests on its own"
+    echo "quenlo: $name.tar.gz configures, builds and passes its tests offline, without git"
+    ;;
+reproduce)
+    # Two package builds of the same commit from the source release, in two
+    # folders, at two times, from sources of two ages, under two umasks,
+    # locales and time zones: the same .deb, byte for byte. (No space in the
+    # folder names: Qt 6.8's qt_add_translations cannot configure there.)
+    need $PACKAGES dpkg-dev file git
+    need --no-install-recommends diffoscope-minimal
+    scratch=$(mktemp -d "${TMPDIR:-/tmp}/quenlo-reproduce.XXXXXX")
+    trap 'rm -rf "$scratch"' EXIT
+    name=quenlo-$(version)
+    mkdir -p "$scratch/one" "$scratch/second/build.tmp"
+    dist_to "$scratch/one"
+    (umask 002 && export LC_ALL=C.UTF-8 TZ=Asia/Tokyo && dist_to "$scratch/second/build.tmp")
+    cmp "$scratch/one/$name.tar.gz" "$scratch/second/build.tmp/$name.tar.gz" || die "two source tarballs differ"
+    echo "quenlo: $name.tar.gz twice, the same: $(cut -d ' ' -f 1 "$scratch/one/$name.tar.gz.sha256")"
+    tar -xzf "$scratch/one/$name.tar.gz" -C "$scratch/one"
+    tar -xzf "$scratch/one/$name.tar.gz" -C "$scratch/second/build.tmp"
+    # The second tree's files are as new as the build itself.
+    find "$scratch/second/build.tmp/$name" -exec touch {} +
+    (umask 022 && unset SOURCE_DATE_EPOCH && export LC_ALL=C TZ=UTC && package_in "$scratch/one/$name")
+    (umask 002 && unset SOURCE_DATE_EPOCH && export LC_ALL=C.UTF-8 LANGUAGE=ja TZ=Asia/Tokyo &&
+        package_in "$scratch/second/build.tmp/$name")
+    set -- "$scratch/one/$name/build-package/"quenlo_*.deb "$scratch/second/build.tmp/$name/build-package/"quenlo_*.deb
+    if ! cmp -s "$1" "$2"; then
+        if command -v diffoscope >/dev/null 2>&1; then diffoscope "$1" "$2" || true
+        else cmp -l "$1" "$2" | head -n 20
+        fi
+        die "two builds of the same source give two different packages"
+    fi
+    echo "quenlo: two package builds, the same $(basename "$1"): $(sha256sum "$1" | cut -d ' ' -f 1)"
+    ;;
 *)
-    die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | bench | package"
+    die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | bench | package | dist | distcheck | reproduce"
     ;;
 esac

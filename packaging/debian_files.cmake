@@ -21,7 +21,7 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
     message(FATAL_ERROR "packaging/changelog.in's newest entry is ${CMAKE_MATCH_1}; "
                         "add one for ${PROJECT_VERSION}, the version in CMakeLists.txt")
 endif()
-if(NOT changelog MATCHES "\n -- [^\n]*>  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
+if(NOT changelog MATCHES "\n -- [^\n]*>  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([-+])([0-9][0-9])([0-9][0-9])")
     message(FATAL_ERROR "packaging/changelog.in's newest entry has no sign-off line with a date")
 endif()
 set(day ${CMAKE_MATCH_1})
@@ -29,6 +29,32 @@ set(year ${CMAKE_MATCH_3})
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 list(FIND months ${CMAKE_MATCH_2} month)
 math(EXPR month "${month} + 1")
+
+# The same moment in seconds since 1970 (days from the civil date, then the
+# clock and the offset): the release's time wherever a build stamps one,
+# unless the builder gives SOURCE_DATE_EPOCH, as dpkg-buildpackage does.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(QUENLO_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+    set(y ${year})
+    set(shift -3)
+    if(month LESS_EQUAL 2)
+        math(EXPR y "${y} - 1")
+        set(shift 9)
+    endif()
+    math(EXPR doy "(153 * (${month} + ${shift}) + 2) / 5 + ${day} - 1")
+    math(EXPR yoe "${y} % 400")
+    math(EXPR days "${y} / 400 * 146097 + ${yoe} * 365 + ${yoe} / 4 - ${yoe} / 100 + ${doy} - 719468")
+    math(EXPR QUENLO_SOURCE_DATE_EPOCH "${days} * 86400 + ${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60
+        + ${CMAKE_MATCH_6} - (${CMAKE_MATCH_7}1) * (${CMAKE_MATCH_8} * 3600 + ${CMAKE_MATCH_9} * 60)")
+endif()
+# Qt's resource compiler stamps every embedded file with its time, and CPack
+# every member of the .deb: both read SOURCE_DATE_EPOCH, from every command
+# the build runs and from cpack.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${QUENLO_SOURCE_DATE_EPOCH}")
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/cpack_epoch.cmake CONTENT
+    "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n    set(ENV{SOURCE_DATE_EPOCH} ${QUENLO_SOURCE_DATE_EPOCH})\nendif()\n")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack_epoch.cmake)
 string(REGEX REPLACE "^(.)$" "0\\1" month ${month})
 string(REGEX REPLACE "^(.)$" "0\\1" day ${day})
 set(QUENLO_MAN_DATE ${year}-${month}-${day})
