@@ -57,7 +57,8 @@ QString helpText()
     }
     text += QStringLiteral(
         "\n"
-        "How to play and the keys / 遊び方とキー操作: man 6 quenlo\n");
+        "How to play and the keys / 遊び方とキー操作: man 6 quenlo\n"
+        "Home page / ホームページ: " QUENLO_HOMEPAGE "\n");
     return text;
 }
 

@@ -4,9 +4,9 @@
 # Debian's own checker: no error, no warning. Then looks for what the package
 # promises: the game where Debian keeps games, its manual page, its copyright
 # and changelog.
-#   sh tst_package.sh CPACK BUILD_DIR VERSION
+#   sh tst_package.sh CPACK BUILD_DIR VERSION HOMEPAGE
 set -eu
-cpack=$1; build=$2; version=$3
+cpack=$1; build=$2; version=$3; homepage=$4
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in lintian dpkg-shlibdeps file; do
@@ -25,6 +25,7 @@ deb=$1
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
+[ "$(field Homepage)" = "$homepage" ] || fail "Homepage is '$(field Homepage)', not $homepage"
 
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$scratch/files"
 for path in ./usr/games/quenlo ./usr/share/man/man6/quenlo.6.gz \
