@@ -87,7 +87,8 @@ QString helpText()
         "Qt の標準オプション（-platform、-display、-session、-style など）はそのまま Qt に渡します。\n");
     text += QStringLiteral(
         "\n"
-        "How to play and the keys / 遊び方とキー操作: man 6 quenlo\n");
+        "How to play and the keys / 遊び方とキー操作: man 6 quenlo\n"
+        "Home page / ホームページ: " QUENLO_HOMEPAGE "\n");
     return text;
 }
 

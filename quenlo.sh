@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Quenlo's one entry point: installs what a fresh Debian 12 machine lacks,
+# Quenlo's one entry point: installs what a fresh Debian 12 or 13 machine lacks,
 # builds, and then plays, tests, benchmarks or packages the game.
 #   sh quenlo.sh run        build and start the game
 #   sh quenlo.sh test       build and run the whole test suite
@@ -116,8 +116,10 @@ leaks)
     done
     ;;
 fuzz)
-    # libFuzzer comes with clang; its runtime with libclang-rt-14-dev.
-    need $PACKAGES clang libclang-rt-14-dev
+    # libFuzzer comes with clang; its runtime with libclang-rt-N-dev, N the
+    # release's clang (14 on Debian 12, 19 on Debian 13), read from clang itself.
+    need $PACKAGES clang
+    need "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
     build fuzz
     # New inputs go to a corpus of the build's own; the committed seeds stay as they are.
     mkdir -p build-fuzz/corpus

@@ -3,9 +3,9 @@
 # The command line with no desktop session at all: the answers to --help and
 # --version, the mistakes, and the game's one line when it cannot start. Then
 # the manual page must list the options --help lists.
-#   sh tst_commandline.sh QUENLO VERSION MAN_PAGE
+#   sh tst_commandline.sh QUENLO VERSION MAN_PAGE HOMEPAGE
 set -eu
-quenlo=$1; version=$2; man=$3
+quenlo=$1; version=$2; man=$3; homepage=$4
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -36,6 +36,7 @@ done <<EOF
 --help|0|out|Usage: quenlo [OPTION]
 -h|0|out|使い方: quenlo [オプション]
 --help|0|out|  -v, --version  show the version and exit
+--help|0|out|Home page / ホームページ: $homepage
 --version|0|out=|quenlo $version
 -v|0|out=|quenlo $version
 -version|0|out=|quenlo $version
@@ -80,5 +81,6 @@ sed -n '/^\.SH OPTIONS/,/^\.SH /s/^\.BR \(.*\)/\1/p' "$man" |
     sed 's/\\-/-/g; s/ ", " /, /g' >"$scratch/man"
 [ -s "$scratch/help" ] || fail "--help lists no option"
 diff -u "$scratch/help" "$scratch/man" >&2 || fail "the manual page and --help list different options"
+grep -qxF ".UR $homepage" "$man" || fail "the manual page does not link the home page $homepage"
 [ "$failures" = 0 ] || exit 1
 echo "PASS"

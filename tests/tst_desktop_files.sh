@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Installs the build into a scratch root and holds what lands there to the
 # desktop's own validators, the way a software centre and a menu read it.
-#   sh tst_desktop_files.sh BUILD_DIR APP_ID ICON_SIZES...
+#   sh tst_desktop_files.sh BUILD_DIR APP_ID HOMEPAGE ICON_SIZES...
 set -eu
-build=$1; id=$2; shift 2
+build=$1; id=$2; homepage=$3; shift 3
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in desktop-file-validate appstreamcli; do
@@ -28,9 +28,27 @@ metainfo="$share/metainfo/$id.metainfo.xml"
 out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate has remarks: $out"
 echo "desktop-file-validate $id.desktop: no remarks"
-appstreamcli validate --no-net --strict --explain "$metainfo" || fail "appstreamcli validate"
+
+# AppStream 1.0 (Debian 13) must find nothing at all, pedantic hints included.
+# 0.16 (Debian 12) predates the <developer> element that 1.0 asks for and
+# notes it as unknown: that one remark is all it may say.
+appstream_version=$(appstreamcli --version | sed -n 's/.*version: *//p')
+appstream() { # appstream validate|validate-tree PATH
+    rc=0
+    out=$(appstreamcli "$1" --no-net --strict --pedantic --explain "$2" 2>&1) || rc=$?
+    echo "$out"
+    [ "$rc" = 0 ] && return 0
+    remarks=$(printf '%s\n' "$out" | grep '^ *[EWIP]: ' || true)
+    case $appstream_version in 0.*)
+        [ "$(printf '%s\n' "$remarks" | sed 's/^ *I: [^ ]*: unknown-tag developer$//' | tr -d '\n')" = "" ] &&
+            [ -n "$remarks" ] && return 0 ;;
+    esac
+    fail "appstreamcli $appstream_version $1"
+}
+appstream validate "$metainfo"
 # The tree check also finds the desktop entry the metainfo launches.
-appstreamcli validate-tree --no-net --strict --explain "$root" || fail "appstreamcli validate-tree"
+appstream validate-tree "$root"
+grep -qF "<url type=\"homepage\">$homepage</url>" "$metainfo" || fail "the metainfo's home page is not $homepage"
 
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry Name)" = "クエンロゲーム" ] || fail "Name is '$(entry Name)'"

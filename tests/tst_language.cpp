@@ -17,6 +17,7 @@
 #include "module1.h"
 
 #include <QAbstractButton>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,6 +221,7 @@ private slots:
 
     void languageFor_data();
     void languageFor();
+    void englishIsEmbeddedWhereTheGameLoadsIt();
     void japaneseLoadsNoTranslator();
 
     void windowsSpeakTheDesktopsLanguage_data();
@@ -272,6 +274,18 @@ void tst_language::languageFor()
     QFETCH(QStringList, uiLanguages);
     QFETCH(Language, expected);
     QCOMPARE(platform::languageFor(uiLanguages), expected);
+}
+
+// Qt 6.8 names an embedded .qm by its path from its target's build folder,
+// Qt 6.4 from the folder that asked for it: built from another folder than
+// its target's, the English moved away from the one path the game loads.
+void tst_language::englishIsEmbeddedWhereTheGameLoadsIt()
+{
+    QStringList embedded;
+    QDirIterator it(QStringLiteral(":/"), {QStringLiteral("*.qm")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        embedded << it.next();
+    QCOMPARE(embedded, QStringList{QStringLiteral(":/i18n/quenlo_en.qm")});
 }
 
 // Japanese is the source: choosing it must leave no translator behind, and

@@ -295,10 +295,17 @@ private:
             }
         }
         // The window system would make the shown window active; focus moves
-        // only send their focus-in and focus-out to an active window.
+        // only send their focus-in and focus-out to an active window. The
+        // activation comes back as a window-system event: deliver it without
+        // the real timers, which the monkey ticks itself.
         QWidget *shown = m_board ? static_cast<QWidget *>(m_board) : m_title;
-        if (shown && QApplication::activeWindow() != shown)
-            QApplication::setActiveWindow(shown);
+        if (shown && QApplication::activeWindow() != shown) {
+            shown->activateWindow();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
+                                            | QEventLoop::X11ExcludeTimers);
+            if (QApplication::activeWindow() != shown)
+                fail(QStringLiteral("the shown window did not become active"));
+        }
     }
 
     void checkFreshTitle(frmTitle *t)

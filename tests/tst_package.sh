@@ -3,11 +3,12 @@
 # Packs the build the way `sh quenlo.sh package` does and holds the .deb to
 # Debian's own checker: no error, no warning. Then looks for what the package
 # promises: the game where Debian keeps games, its manual page, its copyright
-# and changelog; a binary hardened as Debian hardens its own, with no library
-# search path; and the same tree `cmake --install` gives under any prefix.
-#   sh tst_package.sh CPACK BUILD_DIR VERSION CXX FORTIFY(ON|OFF)
+# and changelog, its home page; a binary hardened as Debian hardens its
+# own, with no library search path; and the same tree `cmake --install` gives
+# under any prefix.
+#   sh tst_package.sh CPACK BUILD_DIR VERSION CXX FORTIFY(ON|OFF) HOMEPAGE
 set -eu
-cpack=$1; build=$2; version=$3; cxx=$4; fortify=$5
+cpack=$1; build=$2; version=$3; cxx=$4; fortify=$5; homepage=$6
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in lintian dpkg-shlibdeps file hardening-check readelf; do
@@ -26,6 +27,7 @@ deb=$1
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
+[ "$(field Homepage)" = "$homepage" ] || fail "Homepage is '$(field Homepage)', not $homepage"
 
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$scratch/files"
 for path in ./usr/games/quenlo ./usr/share/man/man6/quenlo.6.gz \
