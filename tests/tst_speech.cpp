@@ -191,14 +191,14 @@ void tst_speech::eachOutcomeIsSpokenOnceAndTheFocusStays_data()
                        ja("新しいゲーム　残り玉の数：10/100")};
 
     QTest::newRow("English: win pocket") << en_ << int(rules::Win) << 1 << QList<int>{} << none
-                                         << QStringList{QStringLiteral("YOU WIN! Balls left: 12/100")};
+                                         << QStringList{QStringLiteral("YOU WIN!, balls left: 12/100")};
     QTest::newRow("English: bonus, one pair")
         << en_ << int(rules::Bonus) << 1 << QList<int>{4, 4, 0} << none
-        << QStringList{QStringLiteral("BONUS CHANCE! Balls left: 10/100"),
-                       QStringLiteral("Slot 440: NORM BONUS! Balls left: 13/100")};
+        << QStringList{QStringLiteral("BONUS CHANCE!, balls left: 10/100"),
+                       QStringLiteral("Slot 440: NORM BONUS!, balls left: 13/100")};
     QTest::newRow("English: game over, play again")
         << en_ << int(rules::Empty) << 10 << QList<int>{} << yes
-        << QStringList{QStringLiteral("YOU LOSE Balls left: 0/100"), QStringLiteral("New game. Balls left: 10/100")};
+        << QStringList{QStringLiteral("YOU LOSE, balls left: 0/100"), QStringLiteral("New game. Balls left: 10/100")};
 }
 
 void tst_speech::eachOutcomeIsSpokenOnceAndTheFocusStays()

@@ -118,7 +118,7 @@
     <message>
         <source>%1&#x3000;残り玉の数：%2</source>
         <extracomment>Spoken after a ball comes to rest: %1 the result as shown (YOU WIN!…), %2 the stock as shown (12/100).</extracomment>
-        <translation>%1 Balls left: %2</translation>
+        <translation>%1, balls left: %2</translation>
     </message>
     <message>
         <source>新しいゲーム&#x3000;残り玉の数：%1</source>
@@ -128,7 +128,7 @@
     <message>
         <source>スロット %1&#x3000;%2&#x3000;残り玉の数：%3</source>
         <extracomment>Spoken when the slot stops: %1 the reels as shown (777), %2 the result (GREAT BONUS!!!), %3 the stock (20/100).</extracomment>
-        <translation>Slot %1: %2 Balls left: %3</translation>
+        <translation>Slot %1: %2, balls left: %3</translation>
     </message>
 </context>
 <context>
