@@ -29,7 +29,8 @@ TEST_PACKAGES="desktop-file-utils appstream lintian dpkg-dev file python3-fontto
 # The builds and test runs below, and the scripts they call, take their
 # parallelism from these.
 JOBS=$(nproc 2>/dev/null || echo 2)
-export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$JOBS}" CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$JOBS}"
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$JOBS}"
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$JOBS}"
 
 die() { echo "quenlo: $*" >&2; exit 1; }
 
@@ -39,14 +40,17 @@ missing_packages() {
     done
 }
 
-# Installs only what is missing, so a second run does no apt work at all.
+# Installs only what is missing, so a second run does no apt work at all;
+# apt's lists are fetched once a run.
 # need [--no-install-recommends] PACKAGE...
+updated=
 need() {
     options=
     case ${1:-} in --*) options="$1 "; shift ;; esac
     missing=$(missing_packages "$@")
     [ -n "$missing" ] || return 0
-    cmd="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y $options$missing"
+    cmd="DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y $options$missing"
+    [ -n "$updated" ] || cmd="apt-get -o DPkg::Lock::Timeout=900 update && $cmd"
     echo "quenlo: installing $missing"
     if [ "$(id -u)" = 0 ]; then
         sh -c "$cmd"
@@ -58,17 +62,11 @@ need() {
         die "these packages are missing and I cannot install them without root: $missing
 run as root:  $cmd"
     fi
+    updated=yes
 }
 
-# What the tests run besides the game: hardening-check (devscripts) reads the
-# packaged binary's protections, and needs none of its many recommends.
-need_test_tools() {
-    need $TEST_PACKAGES
-    need --no-install-recommends devscripts
-}
-
-# configure PRESET: configures that build (a second time costs a second) and
-# reads the facts CMake wrote into its folder: QUENLO_FACTS, QUENLO_VERSION,
+# configure PRESET: configures that build (again costs a second) and reads the
+# facts CMake wrote into its folder: QUENLO_FACTS (the file), QUENLO_VERSION,
 # QUENLO_BUILD_DIR, QUENLO_GAME…
 configure() {
     out=$(cmake --preset "$1") || die "cmake --preset $1 failed"
@@ -78,36 +76,50 @@ configure() {
 }
 
 # setup PRESET [PACKAGE...]: what configuring needs and the packages named,
-# the build configured, and the packages the game loads at run time; the build
-# is configured again where they were missing, so the tests find the fonts.
+# the build configured, then the packages the game loads at run time; where
+# those were missing the build is configured again, so the tests find the fonts.
 setup() {
     preset=$1; shift
     need $PACKAGES "$@"
     configure "$preset"
-    [ -z "$(missing_packages $QUENLO_RUNTIME_PACKAGES)" ] || { need $QUENLO_RUNTIME_PACKAGES; configure "$preset"; }
+    if [ -n "$(missing_packages $QUENLO_RUNTIME_PACKAGES)" ]; then
+        need $QUENLO_RUNTIME_PACKAGES
+        configure "$preset"
+    fi
 }
+
+# build PRESET [cmake --build options...]: set up, then built incrementally.
+build() {
+    preset=$1; shift
+    setup "$preset"
+    cmake --build --preset "$preset" "$@"
+}
+
+# hardening-check (devscripts), which a test runs on the packaged binary,
+# needs none of its many recommends.
+need_hardening_check() { need --no-install-recommends devscripts; }
 
 case "${1:-}" in
 run)
     [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ] ||
         die "the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)"
-    setup default; cmake --build --preset default --target quenlo; exec "$QUENLO_GAME" ;;
-test)      setup default; need_test_tools; cmake --workflow --preset test ;;
-sanitize)  setup asan; need_test_tools; cmake --workflow --preset sanitize ;;
-leaks)     setup default valgrind; cmake --build --preset default; sh tests/leaks.sh "$QUENLO_FACTS" ;;
+    build default --target quenlo; exec "$QUENLO_GAME" ;;
+test)      setup default $TEST_PACKAGES; need_hardening_check; cmake --workflow --preset test ;;
+sanitize)  setup asan $TEST_PACKAGES; need_hardening_check; cmake --workflow --preset sanitize ;;
+leaks)     need valgrind; build default; sh tests/leaks.sh "$QUENLO_FACTS" ;;
 # libFuzzer comes with clang, its runtime with libclang-rt-N-dev, N the
 # release's clang (14 on Debian 12, 19 on Debian 13), read from clang itself.
 fuzz)      need clang; need "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
-           setup fuzz; cmake --build --preset fuzz; sh fuzz/run.sh "$QUENLO_FACTS" ;;
+           build fuzz; sh fuzz/run.sh "$QUENLO_FACTS" ;;
 # Xvfb gives the start-up figure a display, callgrind (valgrind) counts its
 # instructions; openbox, a D-Bus session and its accessibility bus make that
 # display a player's desktop.
-bench)     setup bench xvfb valgrind openbox dbus-daemon at-spi2-core; cmake --build --preset bench
-           shift; exec "$QUENLO_BENCH" "$@" ;;
+bench)     need xvfb valgrind openbox dbus-daemon at-spi2-core
+           build bench; shift; exec "$QUENLO_BENCH" "$@" ;;
 # dpkg-shlibdeps (dpkg-dev) and file find the libraries the binary needs.
 package)   setup package dpkg-dev file; sh packaging/package.sh "$QUENLO_FACTS" ;;
 dist)      setup default git; sh packaging/dist.sh "$QUENLO_FACTS" . ;;
-distcheck) setup default git; need_test_tools; sh packaging/distcheck.sh "$QUENLO_FACTS" ;;
+distcheck) setup default git $TEST_PACKAGES; need_hardening_check; sh packaging/distcheck.sh "$QUENLO_FACTS" ;;
 reproduce) setup package dpkg-dev file git; need --no-install-recommends diffoscope-minimal
            sh packaging/reproduce.sh "$QUENLO_FACTS" ;;
 *)         die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | bench | package | dist | distcheck | reproduce" ;;
