@@ -2,8 +2,10 @@
 #include "fixture.h"
 #include "gamebutton.h"
 #include "imagecell.h"
+#include "help.h"
 #include "module1.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -24,6 +26,8 @@ private slots:
     void keyboardLaunchMakesOneLap_data();
     void keyboardLaunchMakesOneLap();
     void keyboardAimsWithTheDownArrow();
+    void theKeyboardKeepsTheLaunchWhenTheWindowIsLeft_data();
+    void theKeyboardKeepsTheLaunchWhenTheWindowIsLeft();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void spaceWhileThePointerHoldsTheLever_data();
@@ -260,6 +264,76 @@ void Play::keyboardAimsWithTheDownArrow()
     QVERIFY(!board->leverOn && !board->timLever->isActive());
     QCOMPARE(flyToRest(board), 10);
     QVERIFY(idle());
+}
+
+enum class Away { Help, OtherWindow };
+Q_DECLARE_METATYPE(Away)
+
+void Play::theKeyboardKeepsTheLaunchWhenTheWindowIsLeft_data()
+{
+    QTest::addColumn<Away>("away");
+    QTest::addColumn<bool>("backBeforeTheRest");
+    QTest::addColumn<int>("pocket");
+    QTest::newRow("F1, Escape in flight") << Away::Help << true << int(rules::Empty);
+    QTest::newRow("another window in flight") << Away::OtherWindow << true << int(rules::Empty);
+    QTest::newRow("another window until the rest") << Away::OtherWindow << false << int(rules::Empty);
+    QTest::newRow("F1, Escape in flight, then the slot") << Away::Help << true << int(rules::Bonus);
+    QTest::newRow("another window until the slot") << Away::OtherWindow << false << int(rules::Bonus);
+}
+
+// Leaving the board while the ball runs takes the focus from the disabled
+// launch button, and coming back cannot give it to a disabled button: once
+// the ball rests, the next key must still reach it, as the keyboard sends it.
+void Play::theKeyboardKeepsTheLaunchWhenTheWindowIsLeft()
+{
+    QFETCH(Away, away);
+    QFETCH(bool, backBeforeTheRest);
+    QFETCH(int, pocket);
+    startGame();
+    setPockets(rules::Count(pocket));
+    QVERIFY(QTest::qWaitForWindowActive(board));
+    QCOMPARE(QApplication::focusWidget(), board->cmdShot);
+    QTest::keyClick(board->windowHandle(), Qt::Key_Space);
+    QVERIFY(board->timTama->isActive());
+    board->timTama_Timer();
+
+    QWidget other;
+    if (away == Away::Help) {
+        QTest::keyClick(board->windowHandle(), Qt::Key_F1);
+        QVERIFY(help::openWindow());
+        QVERIFY(QTest::qWaitForWindowActive(help::openWindow()));
+    } else {
+        other.setWindowTitle(QStringLiteral("other"));
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
+    QVERIFY(!board->isActiveWindow());
+    auto comeBack = [&] {
+        if (away == Away::Help) {
+            QTest::keyClick(help::openWindow()->windowHandle(), Qt::Key_Escape);
+            settle();
+            QVERIFY(!help::openWindow());
+        } else {
+            other.hide();
+        }
+        board->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(board));
+    };
+    if (backBeforeTheRest)
+        comeBack();
+    flyToRest(board);
+    QCOMPARE(board->slotOn, pocket == rules::Bonus);
+    if (!backBeforeTheRest)
+        comeBack();
+
+    QCOMPARE(QApplication::focusWidget(), board->cmdShot);
+    QVERIFY(QAccessible::queryAccessibleInterface(board->cmdShot)->state().focused);
+    QTest::keyClick(board->windowHandle(), Qt::Key_Space);
+    if (pocket == rules::Bonus)
+        QVERIFY(!board->slotOn && idle());
+    else
+        QVERIFY(board->timTama->isActive());
 }
 
 void Play::enterPressesTheFocusedButton_data()
