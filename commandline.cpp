@@ -109,6 +109,7 @@ struct Split
 {
     QStringList ours;
     bool namesDisplay = false;
+    commandline::ToolkitChoice toolkit;
     QString error;
 };
 
@@ -140,6 +141,10 @@ Split split(int argc, char *argv[])
         if (!split.error.isEmpty())
             return split;
         split.namesDisplay = split.namesDisplay || name == u"platform" || name == u"display";
+        if (name == u"platform")
+            split.toolkit.platform = QString::fromLocal8Bit(argv[i]);
+        else if (name == u"display")
+            split.toolkit.display = QString::fromLocal8Bit(argv[i]);
     }
     return split;
 }
@@ -149,6 +154,11 @@ Split split(int argc, char *argv[])
 bool commandline::namesDisplay(int argc, char *argv[])
 {
     return split(argc, argv).namesDisplay;
+}
+
+commandline::ToolkitChoice commandline::toolkitChoice(int argc, char *argv[])
+{
+    return split(argc, argv).toolkit;
 }
 
 std::optional<int> commandline::handle(int argc, char *argv[])

@@ -3,6 +3,7 @@
 #include "fonts.h"
 #include "frmTitle.h"
 #include "language.h"
+#include "toolkitguard.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -26,6 +27,8 @@ int main(int argc, char *argv[])
         std::fputs("quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)\n", stderr);
         return 1;
     }
+    const auto toolkit = commandline::toolkitChoice(argc, argv);
+    platform::guardToolkitStart(toolkit.platform, toolkit.display);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
