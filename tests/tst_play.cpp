@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 // Playing through the real board window: stake, charge, launch, flight,
@@ -28,6 +29,7 @@ private slots:
     void keyboardAimsWithTheDownArrow();
     void theKeyboardKeepsTheLaunchWhenTheWindowIsLeft_data();
     void theKeyboardKeepsTheLaunchWhenTheWindowIsLeft();
+    void theButtonsLookOffInFlight();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void spaceWhileThePointerHoldsTheLever_data();
@@ -334,6 +336,53 @@ void Play::theKeyboardKeepsTheLaunchWhenTheWindowIsLeft()
         QVERIFY(!board->slotOn && idle());
     else
         QVERIFY(board->timTama->isActive());
+}
+
+namespace {
+QImage cut(const QPixmap &window, QWidget *w)
+{
+    const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    return window.toImage().copy(r).convertToFormat(QImage::Format_RGB32);
+}
+
+// A control as the screen shows it now.
+QImage onScreen(QWidget *w)
+{
+    return cut(w->screen()->grabWindow(w->window()->winId()), w);
+}
+
+// The control as Qt draws its window afresh, in the state it is in.
+QImage drawnAfresh(QWidget *w)
+{
+    return cut(w->window()->grab(), w);
+}
+} // namespace
+
+// The buttons switched off for the flight look it on the screen at once, and
+// look on again once the ball rests, though nothing else moves on them: the
+// launch button keeps the focus throughout.
+void Play::theButtonsLookOffInFlight()
+{
+    startGame();
+    setPockets(rules::Empty);
+    QVERIFY(QTest::qWaitForWindowActive(board));
+    const std::array<QWidget *, 3> buttons{board->cmdShot, board->cmdTamaPlusMinus[0], board->cmdTamaPlusMinus[1]};
+    std::vector<QImage> on;
+    for (QWidget *b : buttons) {
+        on.push_back(drawnAfresh(b));
+        QTRY_COMPARE(onScreen(b), on.back());
+    }
+    QTest::keyClick(board->windowHandle(), Qt::Key_Space);
+    QVERIFY(board->timTama->isActive());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const QImage off = drawnAfresh(buttons[i]);
+        QVERIFY(off != on[i]);
+        QTRY_COMPARE(onScreen(buttons[i]), off);
+    }
+    flyToRest(board);
+    QVERIFY(idle());
+    for (size_t i = 0; i < buttons.size(); ++i)
+        QTRY_COMPARE(onScreen(buttons[i]), on[i]);
 }
 
 void Play::enterPressesTheFocusedButton_data()
