@@ -112,12 +112,23 @@ void press(QWidget *w, const Key &k)
     QTest::keyClick(w, k.key, k.modifiers);
 }
 
+// The key in the stake box moves neither the focus, the text nor the cursor.
+bool stakeBoxIgnores(frmQuenlo *b, const Key &k)
+{
+    b->txtShotTama->setFocus();
+    b->txtShotTama->setText(QStringLiteral("123"));
+    b->txtShotTama->setCursorPosition(1);
+    press(b->txtShotTama, k);
+    return QApplication::focusWidget() == b->txtShotTama && b->txtShotTama->text() == QStringLiteral("123")
+        && b->txtShotTama->cursorPosition() == 1;
+}
+
 // The keys each window answers, as the tests below try them.
 const std::map<QString, std::set<QString>> &handledKeys()
 {
     static const std::map<QString, std::set<QString>> keys{
         {QStringLiteral("keys-settings"), {"Tab", "Shift+Tab", "←", "→", "↑", "↓", "Space", "Enter", "F1"}},
-        {QStringLiteral("keys-board"), {"Tab", "Shift+Tab", "←", "→", "↓", "Space", "Enter", "0", "9", "F1"}},
+        {QStringLiteral("keys-board"), {"Tab", "Shift+Tab", "←", "→", "↑", "↓", "Space", "Enter", "0", "9", "F1"}},
         {QStringLiteral("keys-box"), {"Enter", "Space", "Esc"}},
         {QStringLiteral("keys-help"), {"↑", "↓", "Page Up", "Page Down", "Esc"}},
     };
@@ -562,7 +573,25 @@ void tst_help::listedKeyWorks()
             QTest::keyRelease(b->cmdShot, key.key);
             QCOMPARE(int(b->power), 1 + rules::kReleasePower);
             QVERIFY(!b->timTama->isActive());
+            // On "+" the next button; in the stake box nothing.
+            b->cmdTamaPlusMinus[0]->setFocus();
+            press(b->cmdTamaPlusMinus[0], key);
+            QCOMPARE(QApplication::focusWidget(), b->cmdTamaPlusMinus[1]);
+            QVERIFY(stakeBoxIgnores(b, key));
+        } else if (key.key == Qt::Key_Up) {
+            // From the launch button to "-", where Space lowers the stake.
+            b->txtShotTama->setText(QStringLiteral("5"));
+            press(b->cmdShot, key);
+            QCOMPARE(QApplication::focusWidget(), b->cmdTamaPlusMinus[1]);
+            press(b->cmdTamaPlusMinus[1], keyNamed(QStringLiteral("Space")));
+            QCOMPARE(b->txtShotTama->text(), QStringLiteral("4"));
+            QVERIFY(!b->timTama->isActive());
+            QVERIFY(stakeBoxIgnores(b, key));
         } else if (key.key == Qt::Key_Left || key.key == Qt::Key_Right) {
+            // On the buttons, back and on as Shift+Tab and Tab.
+            press(b->cmdShot, key);
+            QCOMPARE(QApplication::focusWidget(),
+                     key.key == Qt::Key_Left ? static_cast<QWidget *>(b->cmdTamaPlusMinus[1]) : b->txtShotTama);
             b->txtShotTama->setFocus();
             b->txtShotTama->setText(QStringLiteral("123"));
             b->txtShotTama->setCursorPosition(1);

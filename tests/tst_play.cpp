@@ -27,6 +27,8 @@ private slots:
     void keyboardLaunchMakesOneLap_data();
     void keyboardLaunchMakesOneLap();
     void keyboardAimsWithTheDownArrow();
+    void keyboardLaunchTakesThePowerLeftOver_data();
+    void keyboardLaunchTakesThePowerLeftOver();
     void theKeyboardKeepsTheLaunchWhenTheWindowIsLeft_data();
     void theKeyboardKeepsTheLaunchWhenTheWindowIsLeft();
     void theButtonsLookOffInFlight();
@@ -266,6 +268,40 @@ void Play::keyboardAimsWithTheDownArrow()
     QVERIFY(!board->leverOn && !board->timLever->isActive());
     QCOMPARE(flyToRest(board), 10);
     QVERIFY(idle());
+}
+
+void Play::keyboardLaunchTakesThePowerLeftOver_data()
+{
+    QTest::addColumn<bool>("refused"); // else slid off the button
+    QTest::newRow("after a refused launch") << true;
+    QTest::newRow("after sliding off the button") << false;
+}
+
+// Space alone laps once only when no power is left over: a launch refused
+// for its stake, or a pointer slid off the button, leaves its charge and the
+// release's 10 for the next shot, whatever launches it.
+void Play::keyboardLaunchTakesThePowerLeftOver()
+{
+    QFETCH(bool, refused);
+    startGame();
+    setPockets(rules::Empty);
+    placeBall(2);
+    QVERIFY(QTest::qWaitForWindowActive(board));
+    board->txtShotTama->setText(refused ? QStringLiteral("0") : QStringLiteral("1"));
+    QTest::mousePress(board->cmdShot, Qt::LeftButton);
+    for (int i = 0; i < 4; ++i)
+        board->timLever_Timer();
+    if (refused)
+        QTest::mouseRelease(board->cmdShot, Qt::LeftButton);
+    else
+        QTest::mouseRelease(board->cmdShot, Qt::LeftButton, {}, QPoint(-20, -20));
+    QCOMPARE(int(boxes->boxes.size()), refused ? 1 : 0);
+    QVERIFY(idle());
+    board->txtShotTama->setText(QStringLiteral("1"));
+    board->cmdShot->setFocus();
+    QTest::keyClick(board->windowHandle(), Qt::Key_Space);
+    QCOMPARE(flyToRest(board), 4 + 10);
+    QCOMPARE(int(board->tamaPos), (2 + 4 + 10) % 10);
 }
 
 enum class Away { Help, OtherWindow };
