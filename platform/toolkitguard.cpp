@@ -38,6 +38,12 @@ Guard &guard()
     return g;
 }
 
+void say(const QByteArray &line)
+{
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
+}
+
 QString quoted(const QString &s)
 {
     return u'\'' + s + u'\'';
@@ -105,9 +111,7 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext &context, const QString 
     // Before its platform is open, the one fatal message Qt has is that it
     // could open none.
     if (type == QtFatalMsg) {
-        const QByteArray line = QStringLiteral("quenlo: cannot open %1\n").arg(whatFailed()).toLocal8Bit();
-        std::fputs(line.constData(), stderr);
-        std::fflush(stderr);
+        say(QStringLiteral("quenlo: cannot open %1\n").arg(whatFailed()).toLocal8Bit());
         // Nothing of the half-made application is to be cleaned up.
         std::_Exit(1);
     }
@@ -145,7 +149,7 @@ void dropUnusableScale()
     const double factor = value.toDouble(&ok);
     if (ok && std::isfinite(factor) && factor > 0)
         return;
-    std::fprintf(stderr, "quenlo: QT_SCALE_FACTOR=%s is not a positive number: ignored\n", value.constData());
+    say("quenlo: QT_SCALE_FACTOR=" + value + " is not a positive number: ignored\n");
     qunsetenv("QT_SCALE_FACTOR");
 }
 

@@ -15,7 +15,8 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 out="$scratch/out"; err="$scratch/err"
-# Qt says where it keeps its runtime files when none is set: not a line of ours.
+# Qt says where it keeps its runtime files when none is set, and Qt 6.8 that
+# a locale is not UTF-8: lines of the machine, not of the game.
 mkdir -m 700 "$scratch/runtime"
 # No X server listens on this display.
 nowhere=:9876
@@ -31,7 +32,7 @@ while IFS='|' read -r program environment arguments status message shown; do
     set -- $environment "$binary" $arguments
     rc=0
     timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u XDG_SESSION_TYPE \
-        XDG_RUNTIME_DIR="$scratch/runtime" "$@" >"$out" 2>"$err" </dev/null || rc=$?
+        XDG_RUNTIME_DIR="$scratch/runtime" LC_ALL=C.UTF-8 "$@" >"$out" 2>"$err" </dev/null || rc=$?
     [ "$rc" = "$status" ] || fail "$label: exit status $rc, not $status"
     [ "$(cat "$err")" = "$message" ] || fail "$label: printed '$(cat "$err")', not just '$message'"
     if [ -n "$shown" ]; then
