@@ -108,7 +108,6 @@ int usageError(const QString &error)
 struct Split
 {
     QStringList ours;
-    bool namesDisplay = false;
     commandline::ToolkitChoice toolkit;
     QString error;
 };
@@ -140,7 +139,6 @@ Split split(int argc, char *argv[])
         }
         if (!split.error.isEmpty())
             return split;
-        split.namesDisplay = split.namesDisplay || name == u"platform" || name == u"display";
         if (name == u"platform")
             split.toolkit.platform = QString::fromLocal8Bit(argv[i]);
         else if (name == u"display")
@@ -153,7 +151,8 @@ Split split(int argc, char *argv[])
 
 bool commandline::namesDisplay(int argc, char *argv[])
 {
-    return split(argc, argv).namesDisplay;
+    const commandline::ToolkitChoice named = split(argc, argv).toolkit;
+    return named.platform || named.display;
 }
 
 commandline::ToolkitChoice commandline::toolkitChoice(int argc, char *argv[])
