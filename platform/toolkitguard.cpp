@@ -30,6 +30,9 @@ struct Guard
     QtMessageHandler previous = nullptr;
     std::vector<HeldMessage> held;
     bool holding = false;
+    // Qt ends the program right after a message it was told to make fatal:
+    // held back, it would end it without a word.
+    bool warningsAreFatal = false;
 };
 
 Guard &guard()
@@ -115,6 +118,10 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext &context, const QString 
         // Nothing of the half-made application is to be cleaned up.
         std::_Exit(1);
     }
+    if (g.warningsAreFatal) {
+        g.previous(type, context, text);
+        return;
+    }
     g.held.push_back({type, context.file, context.function, context.category, context.line, text});
 }
 
@@ -164,6 +171,8 @@ void guardToolkitStart(const std::optional<QString> &platformArg, const std::opt
     if (g.holding || QCoreApplication::instance())
         return;
     g.holding = true;
+    g.warningsAreFatal = qEnvironmentVariableIsSet("QT_FATAL_WARNINGS")
+                         || qEnvironmentVariableIsSet("QT_FATAL_CRITICALS");
     g.previous = qInstallMessageHandler(&holdOrEnd);
     qAddPreRoutine(&release);
 }
