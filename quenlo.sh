@@ -12,6 +12,7 @@
 #   sh quenlo.sh dist       the source release: quenlo-VERSION.tar.gz and its SHA-256
 #   sh quenlo.sh distcheck  the source release, unpacked without git, builds and tests offline
 #   sh quenlo.sh reproduce  two package builds in two places differ in no byte
+#   sh quenlo.sh gnome      as root: the game on a headless GNOME Shell, read back from the shell
 set -eu
 cd "$(dirname "$0")"
 
@@ -232,7 +233,15 @@ reproduce)
     fi
     echo "quenlo: two package builds, the same $(basename "$1"): $(sha256sum "$1" | cut -d ' ' -f 1)"
     ;;
+gnome)
+    # GNOME Shell with XWayland, its screen cast and portals, Qt's Wayland
+    # plugin, and Python's GObject bindings for the test that reads the shell.
+    need $PACKAGES qt6-wayland gnome-shell mutter xwayland pipewire wireplumber dbus-x11 python3-gi \
+        gir1.2-gdkpixbuf-2.0 xdg-desktop-portal xdg-desktop-portal-gnome
+    build default --target quenlo quenlo_icons
+    sh tests/gnome/run.sh build "${2:-}"
+    ;;
 *)
-    die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | bench | package | dist | distcheck | reproduce"
+    die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | bench | package | dist | distcheck | reproduce | gnome"
     ;;
 esac
