@@ -364,6 +364,7 @@ try:
     time.sleep(0.4)
     order = [p["id"] for p in places()]
     check(order.index(xid) > order.index(bid), "box: stays above the board after a click on the board")
+    check(get_windows()[xid].get("has-focus"), "box: keeps the focus after a click on the board")
     screenshot("%s-box-after-click.png" % tag)
     keys.key("Return")   # OK
     wait("the box to close", lambda: xid not in get_windows(), 10)
