@@ -234,11 +234,15 @@ reproduce)
     echo "quenlo: two package builds, the same $(basename "$1"): $(sha256sum "$1" | cut -d ' ' -f 1)"
     ;;
 gnome)
-    # GNOME Shell with XWayland, its screen cast and portals, Qt's Wayland
-    # plugin, and Python's GObject bindings for the test that reads the shell.
-    need $PACKAGES qt6-wayland gnome-shell mutter xwayland pipewire wireplumber dbus-x11 python3-gi \
-        gir1.2-gdkpixbuf-2.0 xdg-desktop-portal xdg-desktop-portal-gnome
-    build default --target quenlo quenlo_icons
+    # GNOME Shell with XWayland, its screen cast and portals (Qt 6.8 reads
+    # GNOME's title bar settings from the portal), Qt's Wayland plugin, and
+    # Python's GObject bindings for the test that reads the shell. A desktop's
+    # recommends (documentation, speech, file sharing) play no part in it.
+    need $PACKAGES
+    need --no-install-recommends qt6-wayland gnome-shell mutter xwayland pipewire wireplumber dbus-x11 \
+        python3-gi gir1.2-gdkpixbuf-2.0 xdg-desktop-portal xdg-desktop-portal-gnome
+    # What `cmake --install` puts on a desktop, and nothing of the tests.
+    build default --target quenlo quenlo_icons quenlo_debian_files
     sh tests/gnome/run.sh build "${2:-}"
     ;;
 *)

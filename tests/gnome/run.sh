@@ -33,6 +33,10 @@ if [ "$(id -u)" = 0 ]; then
     getent passwd "$user" >/dev/null ||
         useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
     chown -R "$user:" "$scratch"
+    # Mutter serves XWayland there and wants it as a booted system has it:
+    # root's, sticky and writable by all. A bare root may lack it.
+    [ -d /tmp/.X11-unix ] && [ "$(stat -c %u%a /tmp/.X11-unix)" = 01777 ] ||
+        install -d -o root -g root -m 1777 /tmp/.X11-unix
     as_user="runuser -u $user --"
 fi
 
