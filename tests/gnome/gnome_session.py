@@ -63,8 +63,9 @@ def call(name, path, iface, method, args=None, reply=None, timeout=20000):
 
 
 def dbus(method, *args, sig=""):
-    return call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-                GLib.Variant("(%s)" % sig, args) if sig else None)[0]
+    reply = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
+                 GLib.Variant("(%s)" % sig, args) if sig else None)
+    return reply[0] if reply else None
 
 
 def wait(what, test, seconds=30):
@@ -147,6 +148,13 @@ try:
     say("GNOME Shell %s up in %.1f s" % (shell_version, time.monotonic() - started))
     display = wait("the XWayland display", session_display, 20)
     auth = sorted(glob.glob(os.path.join(os.environ["XDG_RUNTIME_DIR"], ".mutter-Xwaylandauth.*")))
+    # What gnome-session hands the session's services in a real session; the
+    # portals (Qt 6.8 reads GNOME's title bar buttons from one) start with it.
+    session_env = {"WAYLAND_DISPLAY": wayland_display, "DISPLAY": display, "XDG_CURRENT_DESKTOP": "GNOME",
+                   "XDG_SESSION_TYPE": "wayland"}
+    if auth:
+        session_env["XAUTHORITY"] = auth[-1]
+    dbus("UpdateActivationEnvironment", session_env, sig="a{ss}")
     # A session opens on the overview once the shell has started; a player
     # then sees the desktop and its windows at their own places.
     wait("the shell's start-up", lambda: evaluate("!Main.layoutManager._startingUp"))
@@ -186,15 +194,13 @@ def screenshot(name):
     return GdkPixbuf.Pixbuf.new_from_file(used)
 
 
-def title_ink(image, frame, bar):
-    """Pixels of the title bar's middle that stand out from the bar itself.
-
-    The middle half of the bar's width leaves out the buttons and the icon at
-    its ends; a title drawn there in any face gives dozens of such pixels, a
-    title drawn blank gives none."""
+def bar_ink(image, frame, bar, x0, x1):
+    """Pixels of the title bar between x0 and x1 (from the frame's left edge,
+    negative from its right) that stand out from the bar itself."""
     px = image.get_pixels()
     stride, n = image.get_rowstride(), image.get_n_channels()
-    x0, x1 = frame["x"] + frame["w"] // 4, frame["x"] + frame["w"] * 3 // 4
+    left, right = frame["x"], frame["x"] + frame["w"]
+    x0, x1 = (left + x0 if x0 >= 0 else right + x0), (left + x1 if x1 > 0 else right + x1)
     y0, y1 = frame["y"] + 3, frame["y"] + bar - 3
     lum = []
     for y in range(max(y0, 0), min(y1, image.get_height())):
@@ -205,6 +211,18 @@ def title_ink(image, frame, bar):
         return 0
     background = max(set(lum), key=lum.count)
     return sum(1 for v in lum if abs(v - background) > 48)
+
+
+def title_ink(image, frame, bar):
+    # The middle half of the bar leaves out the buttons and the icon at its
+    # ends: a title drawn there in any face gives dozens of pixels, a blank one none.
+    return bar_ink(image, frame, bar, frame["w"] // 4, -(frame["w"] // 4))
+
+
+def bar_buttons(image, frame, bar):
+    # GNOME's close box sits at the bar's right end; minimise and maximise,
+    # where a bar has them, just left of it.
+    return bar_ink(image, frame, bar, -40, -4), bar_ink(image, frame, bar, -90, -44)
 
 
 class Input:
@@ -282,8 +300,13 @@ class Game:
         wid, w = wait("%s: a window titled %s" % (self.label, title), found, seconds)
         # The first frame and the decoration land a moment after the window is mapped.
         time.sleep(0.5)
-        if not w.get("has-focus"):
-            say("note  %s: %s opened without the focus" % (self.label, title))
+        try:
+            wait("the focus", lambda: get_windows().get(wid, {}).get("has-focus"), 3)
+        except TimeoutError:
+            # As a player would: a click on its title bar.
+            say("note  %s: %s opened without the focus; clicked into it" % (self.label, title))
+            p = place_of(wid)
+            keys.click(p["x"] + p["w"] // 2, p["y"] + 10)
         return wid, get_windows().get(wid, w)
 
     def end(self, seconds=10):
@@ -314,6 +337,9 @@ def look_at_window(label, wid, w, title, client, image, bar, native):
     check(not p["maximizable"], "%s: the shell offers no maximise" % label)
     ink = title_ink(image, p, bar)
     check(ink >= 20, "%s: the title bar shows its title (%d pixels of ink)" % (label, ink))
+    close, others = bar_buttons(image, p, bar)
+    check(close >= 10 and others == 0, "%s: the title bar has a close box alone (%d and %d pixels of ink)"
+          % (label, close, others))
     return p
 
 
