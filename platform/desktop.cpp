@@ -48,8 +48,8 @@ bool qtDrawsGnomeTitleBars()
 
 QByteArray platformRequest(int argc, char *argv[])
 {
-    // The player's choice stands.
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || namesPlatform(argc, argv))
+    // The player's choice stands (Qt takes an empty QT_QPA_PLATFORM for none).
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || namesPlatform(argc, argv))
         return {};
     // Qt itself starts on Wayland wherever either says the session is Wayland.
     const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";

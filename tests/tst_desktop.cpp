@@ -119,6 +119,7 @@ void tst_desktop::platformRequest_data()
                                  << QByteArrayList{} << false;
     QTest::newRow("the player's QT_QPA_PLATFORM") << gnome + QByteArrayList{"QT_QPA_PLATFORM=wayland"}
                                                   << QByteArrayList{} << false;
+    QTest::newRow("an empty QT_QPA_PLATFORM") << gnome + QByteArrayList{"QT_QPA_PLATFORM="} << QByteArrayList{} << true;
     QTest::newRow("the player's -platform") << gnome << QByteArrayList{"-platform", "wayland"} << false;
     QTest::newRow("the player's --platform") << gnome << QByteArrayList{"--platform", "wayland"} << false;
     QTest::newRow("another option") << gnome << QByteArrayList{"-reverse"} << true;
