@@ -21,12 +21,17 @@ namespace {
 const char *const kSessionVariables[] = {"XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE", "WAYLAND_DISPLAY", "DISPLAY",
                                          "QT_QPA_PLATFORM"};
 
+bool hasPlugin(const QString &folder, const QString &pattern)
+{
+    const QDir dir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QLatin1Char('/') + folder);
+    return !dir.entryList({pattern}, QDir::Files).isEmpty();
+}
+
 // Qt's Wayland plugin draws GNOME's own title bar where it ships its
 // "adwaita" decoration; where it does, the game stays on Wayland.
 bool qtShipsGnomeDecoration()
 {
-    const QDir dir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/wayland-decoration-client"));
-    return !dir.entryList({QStringLiteral("*adwaita*")}, QDir::Files).isEmpty();
+    return hasPlugin(QStringLiteral("wayland-decoration-client"), QStringLiteral("*adwaita*"));
 }
 
 // The dark pixels of a text drawn black on white.
@@ -143,6 +148,8 @@ void tst_desktop::platformRequest()
         argv.push_back(w.data());
     argv.push_back(nullptr);
 
+    if (xwaylandFirst && !hasPlugin(QStringLiteral("platforms"), QStringLiteral("*wayland*")))
+        QSKIP("Qt's Wayland plugin (qt6-wayland) is not installed: which title bar it draws is unknown");
     const QByteArray expected = xwaylandFirst && !qtShipsGnomeDecoration() ? "xcb;wayland" : "";
     QCOMPARE(platform::platformRequest(int(words.size()), argv.data()), expected);
 }
