@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "commandline.h"
+#include "desktop.h"
 #include "fonts.h"
 #include "frmTitle.h"
 #include "language.h"
@@ -30,12 +31,13 @@ int main(int argc, char *argv[])
     const auto toolkit = commandline::toolkitChoice(argc, argv);
     platform::guardToolkitStart(toolkit.platform, toolkit.display);
 
+    platform::prepareDesktopSession(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
     QApplication::setWindowIcon(QIcon(QPixmap(bonus)));
     platform::installTranslation();
     platform::installFontSubstitutions();
-    QApplication::setFont(platform::windowDefaultFont());
+    QApplication::setFont(platform::applicationFont());
 
     frmTitle::open();
     const int rc = QApplication::exec();
