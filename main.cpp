@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "frmTitle.h"
 #include "language.h"
+#include "toolkitguard.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -27,6 +28,8 @@ int main(int argc, char *argv[])
         std::fputs("quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)\n", stderr);
         return 1;
     }
+    const auto toolkit = commandline::toolkitChoice(argc, argv);
+    platform::guardToolkitStart(toolkit.platform, toolkit.display);
 
     platform::prepareDesktopSession(argc, argv);
     QApplication app(argc, argv);
