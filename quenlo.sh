@@ -14,6 +14,7 @@
 #   sh quenlo.sh dist       the source release: quenlo-VERSION.tar.gz and its SHA-256
 #   sh quenlo.sh distcheck  the source release, unpacked without git, builds and tests offline
 #   sh quenlo.sh reproduce  two package builds in two places differ in no byte
+#   sh quenlo.sh gnome      as root: the game on a headless GNOME Shell, read back from the shell
 set -eu
 cd "$(dirname "$0")"
 
@@ -25,7 +26,9 @@ PACKAGES="cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools"
 # Debian's package checker with what cpack needs to build the .deb it checks.
 # python3-fonttools renames a copy of a free face into the named faces Debian
 # lacks, so a test can show them used where a player has them.
-TEST_PACKAGES="desktop-file-utils appstream lintian dpkg-dev file python3-fonttools"
+# qt6-wayland, which the package recommends, tells tst_desktop which title bar
+# Qt draws on GNOME's Wayland.
+TEST_PACKAGES="desktop-file-utils appstream lintian dpkg-dev file python3-fonttools qt6-wayland"
 # The builds and test runs below, and the scripts they call, take their
 # parallelism from these.
 JOBS=$(nproc 2>/dev/null || echo 2)
@@ -122,5 +125,15 @@ dist)      setup default git; sh packaging/dist.sh "$QUENLO_FACTS" . ;;
 distcheck) setup default git $TEST_PACKAGES; need_hardening_check; sh packaging/distcheck.sh "$QUENLO_FACTS" ;;
 reproduce) setup package dpkg-dev file git; need --no-install-recommends diffoscope-minimal
            sh packaging/reproduce.sh "$QUENLO_FACTS" ;;
-*)         die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | bench | package | dist | distcheck | reproduce" ;;
+# GNOME Shell with XWayland, its screen cast and portals (Qt 6.8 reads
+# GNOME's title bar settings from the portal), Qt's Wayland plugin, and
+# Python's GObject bindings for the test that reads the shell. A desktop's
+# recommends (documentation, speech, file sharing) play no part in it. The
+# build is what `cmake --install` puts on a desktop, and nothing of the tests.
+gnome)     need qt6-wayland
+           need --no-install-recommends gnome-shell mutter xwayland pipewire wireplumber dbus-x11 \
+               python3-gi gir1.2-gdkpixbuf-2.0 xdg-desktop-portal xdg-desktop-portal-gnome
+           build default --target quenlo quenlo_icons quenlo_debian_files
+           sh tests/gnome/run.sh "$QUENLO_BUILD_DIR" "${2:-}" ;;
+*)         die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | bench | package | dist | distcheck | reproduce | gnome" ;;
 esac
