@@ -12,6 +12,7 @@
 #   sh quenlo.sh dist       the source release: quenlo-VERSION.tar.gz and its SHA-256
 #   sh quenlo.sh distcheck  the source release, unpacked without git, builds and tests offline
 #   sh quenlo.sh reproduce  two package builds in two places differ in no byte
+#   sh quenlo.sh windows    the Windows installer and zip, cross-built and tested under Wine
 set -eu
 cd "$(dirname "$0")"
 
@@ -232,7 +233,10 @@ reproduce)
     fi
     echo "quenlo: two package builds, the same $(basename "$1"): $(sha256sum "$1" | cut -d ' ' -f 1)"
     ;;
+windows)
+    exec sh packaging/windows/build.sh
+    ;;
 *)
-    die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | bench | package | dist | distcheck | reproduce"
+    die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | bench | package | dist | distcheck | reproduce | windows"
     ;;
 esac
