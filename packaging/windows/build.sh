@@ -39,7 +39,7 @@ MINGW=x86_64-w64-mingw32
 # test draws on: an X server, keys, a screenshot, the game's faces.
 PACKAGES="cmake ninja-build qt6-base-dev qt6-tools-dev qt6-l10n-tools g++-mingw-w64-x86-64-posix
 gcc-mingw-w64-x86-64-posix dpkg-dev xz-utils wine wine64 nsis zip xvfb xdotool x11-utils python3 python3-xlib
-python3-pil fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core"
+python3-pil locales fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core"
 missing=
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing="$missing $p"
@@ -168,6 +168,9 @@ fi
 # (A server left by an earlier run of the same prefix serves as well.)
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineserver -p 2>/dev/null || true
+# Wine's services start with the first program and outlive it holding its
+# output: started here, they hold no pipe that ninja or ctest waits on.
+wine cmd /c exit >/dev/null 2>&1 </dev/null
 
 say "cross-building the game"
 [ -f "$build/CMakeCache.txt" ] || $NICE cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -76,8 +76,16 @@ def main():
     os.makedirs(a.shots, exist_ok=True)
     prefix = tempfile.mkdtemp(prefix="quenlo-wine-")
     server, name = start_x()
-    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
-               DISPLAY=name, LANG=LANG[a.lang], LC_ALL=LANG[a.lang])
+    # Wine takes the Windows language from the locale, and its file names'
+    # encoding too: without the locale a Japanese name cannot be written.
+    # It is compiled into a folder of the test's own (locales' sources).
+    locales = os.path.join(prefix, "locale")
+    os.makedirs(locales)
+    subprocess.run(["localedef", "-i", LANG[a.lang].split(".")[0], "-f", "UTF-8",
+                    os.path.join(locales, LANG[a.lang])], check=True)
+    env = dict(os.environ, WINEPREFIX=os.path.join(prefix, "wine"), WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY=name, LOCPATH=locales, LANG=LANG[a.lang],
+               LC_ALL=LANG[a.lang])
     for v in [k for k in env if k.startswith("QT_") or k.startswith("WINEQT_")]:
         del env[v]
 
@@ -87,7 +95,7 @@ def main():
     def settle():
         subprocess.run(["wineserver", "-w"], env=env)
 
-    drive_c = os.path.join(prefix, "drive_c")
+    drive_c = os.path.join(env["WINEPREFIX"], "drive_c")
     folder = os.path.join(drive_c, "Program Files", "Quenlo")
     entry = os.path.join(drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
                          ENTRY[a.lang] + ".lnk")
