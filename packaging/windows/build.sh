@@ -189,6 +189,10 @@ ctest --test-dir "$build" -j "$JOBS" --output-on-failure
 
 # ------------------------------------------------------------------ the release
 version=$(sed -n 's/^project(quenlo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# A program for the desktop still answers on the console it was started from.
+[ "$("$build/wine-run" "$build/quenlo.exe" --version | tr -d '\r')" = "quenlo $version" ] ||
+    die "quenlo.exe --version does not answer 'quenlo $version'"
+"$build/wine-run" "$build/quenlo.exe" --help | grep -q '^Usage: quenlo \[OPTION\]' || die "quenlo.exe --help prints no usage"
 name=quenlo-$version-win64
 stage=$build/stage/$name
 rm -rf "$build/stage"
