@@ -79,17 +79,19 @@ build_qt() {
     for f in /etc/apt/sources.list.d/*.sources; do
         [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$work/apt/$(basename "$f")"
     done
-    apt_src="-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$work/apt -o Dir::State::Lists=$work/apt/lists"
+    apt_src="-o APT::Sandbox::User=root -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$work/apt -o Dir::State::Lists=$work/apt/lists"
     say "fetching Debian's qt6-base $qt_version"
     apt-get $apt_src update >/dev/null
     (cd "$work" && apt-get $apt_src source -q "qt6-base=$qt_version" >/dev/null 2>"$work/source.log") ||
         { cat "$work/source.log" >&2; die "apt-get source qt6-base=$qt_version failed"; }
     src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
-    rm -rf "$qt" && mkdir -p "$work/build"
+    rm -rf "$qt" && mkdir -p "$work/build" "$qt"
+    # Qt's own toolchain file names this one: it lives in the cache beside it.
+    cp $here/mingw64.cmake "$qt/mingw64.cmake"
     say "building Qt $qt_version for Windows into $qt (once; kept for later builds)"
     # shellcheck disable=SC2086
     (cd "$work/build" && $NICE "$src/configure" -prefix "$qt" -qt-host-path /usr $QT_CONFIGURE -- -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$PWD/../../$here/mingw64.cmake" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_TOOLCHAIN_FILE="$qt/mingw64.cmake" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         >"$work/configure.log" 2>&1) || { tail -n 40 "$work/configure.log" >&2; die "Qt's configure failed"; }
     (cd "$work/build" && $NICE cmake --build . --parallel "$JOBS" >"$work/build.log" 2>&1 && cmake --install . >>"$work/build.log" 2>&1) ||
         { tail -n 40 "$work/build.log" >&2; die "Qt's build failed"; }
@@ -218,8 +220,10 @@ for f in "$name-setup.exe" "$name.zip"; do
     (cd "$build" && sha256sum "$f" >"$f.sha256")
 done
 
-say "the installer in a fresh Wine prefix"
-python3 $here/installer_test.py --installer "$build/$name-setup.exe" --shots "$build/shots"
+say "the installer in a fresh Wine prefix, in Japanese at 96 dpi and in English at 150 %"
+rm -rf "$build/shots"
+python3 $here/installer_test.py --installer "$build/$name-setup.exe" --shots "$build/shots" --lang ja
+python3 $here/installer_test.py --installer "$build/$name-setup.exe" --shots "$build/shots" --lang en --dpi 144
 
 mkdir -p "$out"
 for f in "$name-setup.exe" "$name.zip"; do

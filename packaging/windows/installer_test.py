@@ -4,7 +4,8 @@
 installed silently into a fresh Wine prefix, the game started from Program Files
 until the settings window shows, one shot played by the keyboard alone, then
 uninstalled, leaving nothing in Program Files, the Start menu or the uninstall key.
-usage: installer_test.py --installer SETUP.EXE --shots DIR [--lang ja|en]"""
+At --dpi 144 (Windows' 150 %) the windows must be half as large again as at 96.
+usage: installer_test.py --installer SETUP.EXE --shots DIR [--lang ja|en] [--dpi N]"""
 import argparse, os, subprocess, sys, tempfile, time
 
 from PIL import Image
@@ -15,6 +16,9 @@ SETTINGS = {"ja": "初期設定", "en": "Settings"}
 BOARD = {"ja": "クエンロゲーム", "en": "Quenlo"}
 ENTRY = {"ja": "クエンロゲーム", "en": "Quenlo"}
 LANG = {"ja": "ja_JP.UTF-8", "en": "en_US.UTF-8"}
+# The client areas at 96 dpi.
+SETTINGS_SIZE = (310, 255)
+BOARD_SIZE = (313, 438)
 
 failures = []
 
@@ -72,7 +76,10 @@ def main():
     ap.add_argument("--installer", required=True)
     ap.add_argument("--shots", required=True)
     ap.add_argument("--lang", default="ja", choices=["ja", "en"])
+    ap.add_argument("--dpi", type=int, default=96)
     a = ap.parse_args()
+    scale = a.dpi / 96
+    tag = a.lang if a.dpi == 96 else f"{a.lang}-{a.dpi}dpi"
     os.makedirs(a.shots, exist_ok=True)
     prefix = tempfile.mkdtemp(prefix="quenlo-wine-")
     server, name = start_x()
@@ -117,6 +124,17 @@ def main():
         if key.returncode != 0 or b"DisplayName" not in key.stdout or b"QuietUninstallString" not in key.stdout:
             fail("the uninstaller is not registered with Windows")
 
+        if a.dpi != 96:
+            wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                 "/d", str(a.dpi), "/f")
+            settle()
+
+        def sized(w, size, what):
+            g = w.get_geometry()
+            want = [round(n * scale) for n in size]
+            if abs(g.width - want[0]) > 1 or abs(g.height - want[1]) > 1:
+                fail(f"the {what} is {g.width} x {g.height} at {a.dpi} dpi, not {want[0]} x {want[1]}")
+
         game = subprocess.Popen(["wine", r"C:\Program Files\Quenlo\quenlo.exe"], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         d = xdisplay.Display(name)
@@ -125,7 +143,8 @@ def main():
             fail(f"the settings window ({SETTINGS[a.lang]}) did not show")
             return
         time.sleep(1)
-        shoot(d, settings, os.path.join(a.shots, f"settings-{a.lang}.png"))
+        sized(settings, SETTINGS_SIZE, "settings window")
+        shoot(d, settings, os.path.join(a.shots, f"settings-{tag}.png"))
 
         def keys(w, *names):
             subprocess.run(["xdotool", "windowfocus", "--sync", str(w.id)], env=env)
@@ -140,12 +159,13 @@ def main():
             fail(f"the start button opened no board window ({BOARD[a.lang]})")
             return
         time.sleep(1)
-        before = shoot(d, board, os.path.join(a.shots, f"board-{a.lang}.png"))
+        sized(board, BOARD_SIZE, "board window")
+        before = shoot(d, board, os.path.join(a.shots, f"board-{tag}.png"))
         # Space on the launch button, which has the focus: a keyboard launch
         # runs one lap of the track and settles.
         keys(board, "space")
         time.sleep(3)
-        after = shoot(d, board, os.path.join(a.shots, f"board-after-shot-{a.lang}.png"))
+        after = shoot(d, board, os.path.join(a.shots, f"board-after-shot-{tag}.png"))
         if before.tobytes() == after.tobytes():
             fail("a Space on the launch button changed nothing on the board")
         keys(board, "alt+F4")
@@ -182,6 +202,7 @@ def main():
         subprocess.run(["rm", "-rf", prefix])
     if failures:
         raise SystemExit(f"installer test: {len(failures)} failed")
-    print("installer test: installed, started, played a shot by the keyboard, uninstalled without a trace", flush=True)
+    print(f"installer test ({a.lang}, {a.dpi} dpi): installed, started, played a shot by the keyboard, "
+          "uninstalled without a trace", flush=True)
 
 main()
