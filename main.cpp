@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "commandline.h"
 #include "console.h"
+#include "desktop.h"
 #include "fonts.h"
 #include "frmTitle.h"
 #include "language.h"
@@ -29,12 +30,13 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    platform::prepareDesktopSession(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
     QApplication::setWindowIcon(QIcon(QPixmap(bonus)));
     platform::installTranslation();
     platform::installFontSubstitutions();
-    QApplication::setFont(platform::windowDefaultFont());
+    QApplication::setFont(platform::applicationFont());
 
     frmTitle::open();
     const int rc = QApplication::exec();

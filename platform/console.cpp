@@ -3,24 +3,14 @@
 
 #include <QtGlobal>
 
-#include <cstdlib>
-
 #ifdef Q_OS_WIN
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #endif
 
 namespace platform {
-
-bool desktopSessionFound()
-{
-#ifdef Q_OS_WIN
-    return true;
-#else
-    return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-#endif
-}
 
 #ifdef Q_OS_WIN
 namespace {

@@ -3,10 +3,6 @@
 
 namespace platform {
 
-// Whether the game may open a window here: Windows always has its desktop; on
-// X11 and Wayland one is named by DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM.
-bool desktopSessionFound();
-
 // A Windows program built for the desktop starts with no console, so what
 // --help and --version print would go nowhere: join the console of the shell
 // that started the game, where there is one, writing UTF-8 to it until the

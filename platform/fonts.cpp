@@ -51,9 +51,9 @@ bool installed(const QString &family)
 }
 
 // IPAPGothic, like the Windows gothics, holds every glyph the game writes
-// (Latin, kana, the kanji of its captions and boxes). Telling Qt not to merge in fallback faces spares a
-// fontconfig fallback search per face and script before the first frame,
-// about a tenth of the start-up. Where the face is missing, merging stays on
+// (Latin, kana, the kanji of its captions and boxes). Telling Qt not to merge
+// in fallback faces spares a fontconfig fallback search per face and script
+// before the first frame, about a tenth of the start-up. Where the face is missing, merging stays on
 // so that no caption can lose its kana.
 void settleStrategy(QFont &f)
 {
@@ -79,6 +79,13 @@ QFont windowDefaultFont()
     f.setFamilies(gothicsFor({}));
     f.setPointSizeF(9);
     settleStrategy(f);
+    return f;
+}
+
+QFont applicationFont()
+{
+    QFont f = windowDefaultFont();
+    f.setStyleStrategy(QFont::PreferDefault);
     return f;
 }
 
