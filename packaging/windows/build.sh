@@ -37,7 +37,7 @@ MINGW=x86_64-w64-mingw32
 # Cross compiler, host Qt tools (moc, rcc, uic, lrelease of the same 6.8),
 # Wine to run what was built, NSIS and zip to pack it, and what the installer
 # test draws on: an X server, keys, a screenshot, the game's faces.
-PACKAGES="cmake ninja-build qt6-base-dev qt6-tools-dev qt6-l10n-tools g++-mingw-w64-x86-64-posix
+PACKAGES="cmake ninja-build ccache qt6-base-dev qt6-tools-dev qt6-l10n-tools g++-mingw-w64-x86-64-posix
 gcc-mingw-w64-x86-64-posix dpkg-dev xz-utils wine wine64 nsis zip xvfb xdotool x11-utils python3 python3-xlib
 python3-pil locales fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core"
 missing=
@@ -48,7 +48,7 @@ if [ -n "$missing" ]; then
     say "installing$missing"
     sudo=; [ "$(id -u)" = 0 ] || sudo="sudo"
     $sudo apt-get update >/dev/null
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends $missing >/dev/null
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends $missing >/dev/null
 fi
 
 # ------------------------------------------------------------------ Qt
@@ -175,7 +175,10 @@ wineserver -p 2>/dev/null || true
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 
 say "cross-building the game"
-[ -f "$build/CMakeCache.txt" ] || $NICE cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# A CI run starts from a fresh clone: the compiler's cache, kept beside Qt's,
+# spares it compiling what has not changed.
+export CCACHE_DIR="$cache/ccache" CCACHE_BASEDIR="$PWD" CCACHE_MAXSIZE=1G CCACHE_NOHASHDIR=1
+[ -f "$build/CMakeCache.txt" ] || $NICE cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/$here/mingw64.cmake" -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$build/wine-run" -DQUENLO_QT_NOTICE="$qt/licences/SOURCE.txt" >"$build/configure.log" 2>&1 ||
@@ -230,4 +233,4 @@ for f in "$name-setup.exe" "$name.zip"; do
     cp "$build/$f" "$build/$f.sha256" "$out/"
     say "wrote $out/$f: $(du -h "$build/$f" | cut -f 1), sha256 $(cut -d ' ' -f 1 "$build/$f.sha256")"
 done
-cp -r "$build/shots" "$out/windows-shots"
+rm -rf "$out/windows-shots" && cp -r "$build/shots" "$out/windows-shots"
