@@ -15,7 +15,9 @@ cache=${QUENLO_WINDOWS_CACHE:-/var/cache/quenlo/windows}
 out=.
 [ "${1:-}" = --out ] && out=$2
 
-say() { echo "windows: $*" >&2; }
+started=$(date +%s)
+# Each step says how far into the run it begins.
+say() { echo "windows: [$(( $(date +%s) - started )) s] $*" >&2; }
 die() { say "$*"; exit 1; }
 
 . /etc/os-release
@@ -145,14 +147,15 @@ done
 # ctest and the build run Windows programs through this, in a Wine prefix of
 # the build's own. Wine hands no QT_* variable to a Windows program, but
 # passes WINEQT_* on as QT_*; the offscreen platform finds fonts only in
-# QT_QPA_FONTDIR.
+# QT_QPA_FONTDIR. A Windows program with no console of its own logs to the
+# debugger, and QtTest its results with it, unless told to use stderr.
 winpath() { echo "Z:$1" | tr / '\\'; }
 cat >"$build/wine-run" <<EOF
 #!/bin/sh
 # Written by packaging/windows/build.sh: a Windows program of this build, under Wine.
 export WINEPREFIX="\${QUENLO_WINEPREFIX:-$build/wine}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPATH='$(winpath "$qt/bin");$(winpath "$runtime");$(winpath "$pthread")'
-export QT_QPA_FONTDIR="\${QT_QPA_FONTDIR:-$(winpath "$fonts")}"
+export QT_QPA_FONTDIR="\${QT_QPA_FONTDIR:-$(winpath "$fonts")}" QT_FORCE_STDERR_LOGGING=1
 for v in \$(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
     eval "export WINE\$v=\\"\\\$\$v\\""
 done
