@@ -55,11 +55,13 @@ fi
 
 # ------------------------------------------------------------------ Qt
 # Core, Gui, Widgets, Test and the windows and offscreen platforms; nothing of
-# the network, SQL, printing, XML or OpenGL. Debian took wintab out of its
-# source, hence no tablet events (pens still arrive as the pointer).
+# the network, SQL, printing, XML or OpenGL, and not the Direct2D platform
+# (a tenth of the build; the windows platform draws without it). Debian took
+# wintab out of its source, hence no tablet events (pens still arrive as the
+# pointer).
 QT_CONFIGURE="-release -shared -nomake examples -nomake tests -no-dbus -no-opengl -no-vulkan -no-icu -no-zstd
 -no-pkg-config -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-concurrent
--no-feature-xml -no-feature-tabletevent -qt-zlib -qt-libpng -qt-harfbuzz -qt-freetype -qt-pcre
+-no-feature-xml -no-feature-tabletevent -no-feature-direct2d1_1 -qt-zlib -qt-libpng -qt-harfbuzz -qt-freetype -qt-pcre
 -qt-doubleconversion -qt-libmd4c -no-libjpeg"
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
 key=$( { echo "$qt_version"; echo "$QT_CONFIGURE"; cat $here/mingw64.cmake; $MINGW-g++-posix --version | head -n 1; } |
@@ -122,7 +124,7 @@ EOF
 }
 
 mkdir -p "$cache"
-exec 9>"$cache/qt.lock"
+exec 9>"$qt.lock"
 flock 9
 if qt_intact; then
     say "Qt $qt_version for Windows from $qt"
