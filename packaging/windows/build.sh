@@ -62,7 +62,7 @@ fi
 QT_CONFIGURE="-release -shared -nomake examples -nomake tests -no-dbus -no-opengl -no-vulkan -no-icu -no-zstd
 -no-pkg-config -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-concurrent
 -no-feature-xml -no-feature-tabletevent -no-feature-direct2d1_1 -qt-zlib -qt-libpng -qt-harfbuzz -qt-freetype -qt-pcre
--qt-doubleconversion -qt-libmd4c -no-libjpeg"
+-qt-doubleconversion -qt-libmd4c -no-libjpeg -unity-build"
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
 key=$( { echo "$qt_version"; echo "$QT_CONFIGURE"; cat $here/mingw64.cmake; $MINGW-g++-posix --version | head -n 1; } |
     sha256sum | cut -c 1-12)
@@ -118,8 +118,9 @@ You may replace these libraries with your own build of Qt 6.8 of the same
 configuration.
 EOF
     sed -i 's/$/\r/' "$qt/licences/SOURCE.txt"
-    (cd "$qt" && find . -type f ! -name quenlo-manifest.sha256 -print0 | sort -z | xargs -0 sha256sum >quenlo-manifest.sha256.tmp &&
-        mv quenlo-manifest.sha256.tmp quenlo-manifest.sha256)
+    # Written aside and moved in last: a manifest in place means a whole Qt.
+    (cd "$qt" && find . -type f -print0 | sort -z | xargs -0 sha256sum >"$work/manifest") &&
+        mv "$work/manifest" "$qt/quenlo-manifest.sha256"
     rm -rf "$work"
 }
 
