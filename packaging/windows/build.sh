@@ -99,25 +99,9 @@ build_qt() {
         >"$work/configure.log" 2>&1) || { tail -n 40 "$work/configure.log" >&2; die "Qt's configure failed"; }
     (cd "$work/build" && $NICE cmake --build . --parallel "$JOBS" >"$work/build.log" 2>&1 && cmake --install . >>"$work/build.log" 2>&1) ||
         { tail -n 40 "$work/build.log" >&2; die "Qt's build failed"; }
-    # The LGPL travels with the libraries, and so does where their source is.
+    # The LGPL travels with the libraries.
     mkdir -p "$qt/licences"
     cp "$src/LICENSES/LGPL-3.0-only.txt" "$src/LICENSES/GPL-3.0-only.txt" "$qt/licences/"
-    cat >"$qt/licences/SOURCE.txt" <<EOF
-The Qt libraries beside quenlo.exe (Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll,
-platforms/qwindows.dll, styles/qmodernwindowsstyle.dll) are Qt $(sed -n 's/^project(QtBase[^0-9]*\([0-9.]*\).*/\1/p' "$src/CMakeLists.txt" | head -n 1),
-under the GNU Lesser General Public License version 3 (LGPL-3.0-only.txt,
-which builds on GPL-3.0-only.txt, both in this folder).
-
-Their source is Debian's source package qt6-base, version $qt_version,
-with the patches Debian applies (its security fixes among them). On Debian 13:
-    apt-get source qt6-base=$qt_version
-The package's source stays in Debian's archive and its snapshot archive.
-It was built for Windows with MinGW-w64 ($($MINGW-g++-posix --version | head -n 1)):
-    configure -release -shared -qt-host-path /usr $(echo $QT_CONFIGURE)
-You may replace these libraries with your own build of Qt 6.8 of the same
-configuration.
-EOF
-    sed -i 's/$/\r/' "$qt/licences/SOURCE.txt"
     # Written aside and moved in last: a manifest in place means a whole Qt.
     (cd "$qt" && find . -type f -print0 | sort -z | xargs -0 sha256sum >"$work/manifest") &&
         mv "$work/manifest" "$qt/quenlo-manifest.sha256"
@@ -139,6 +123,25 @@ flock -u 9
 # ------------------------------------------------------------------ the game
 build=$PWD/build-windows
 mkdir -p "$build"
+# Beside the LGPL, where the source of these very libraries is, as it asks.
+notice=$build/qt-licences
+mkdir -p "$notice"
+cp "$qt/licences/LGPL-3.0-only.txt" "$qt/licences/GPL-3.0-only.txt" "$notice/"
+sed 's/$/\r/' >"$notice/SOURCE.txt" <<EOF
+The Qt libraries beside quenlo.exe (Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll,
+platforms/qwindows.dll, styles/qmodernwindowsstyle.dll) are Qt $(sed -n 's/^QT_VERSION = //p' "$qt/mkspecs/qconfig.pri"),
+under the GNU Lesser General Public License version 3 (LGPL-3.0-only.txt,
+which builds on GPL-3.0-only.txt, both in this folder).
+
+Their source is Debian's source package qt6-base, version $qt_version,
+with the patches Debian applies (its security fixes among them). On Debian 13:
+    apt-get source qt6-base=$qt_version
+Debian keeps every version's source in its archive and its snapshot archive.
+It was built for Windows with MinGW-w64 ($($MINGW-g++-posix --version | head -n 1)):
+    configure -qt-host-path /usr $(echo $QT_CONFIGURE)
+You may replace these libraries with your own build of Qt 6.8 of the same
+configuration.
+EOF
 runtime=$(dirname "$($MINGW-g++-posix -print-file-name=libstdc++-6.dll)")
 pthread=$(dirname "$($MINGW-g++-posix -print-file-name=libwinpthread-1.dll)")
 fonts=$build/fonts
@@ -187,7 +190,7 @@ export CCACHE_DIR="$cache/ccache" CCACHE_BASEDIR="$PWD" CCACHE_MAXSIZE=1G CCACHE
 [ -f "$build/CMakeCache.txt" ] || $NICE cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/$here/mingw64.cmake" -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$build/wine-run" -DQUENLO_QT_NOTICE="$qt/licences/SOURCE.txt" >"$build/configure.log" 2>&1 ||
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$build/wine-run" -DQUENLO_QT_NOTICE="$notice/SOURCE.txt" >"$build/configure.log" 2>&1 ||
     { tail -n 40 "$build/configure.log" >&2; rm -f "$build/CMakeCache.txt"; die "the game's configure failed"; }
 $NICE cmake --build "$build" --parallel "$JOBS" >"$build/build.log" 2>&1 || { grep -B2 -A12 -m3 'error\|FAILED' "$build/build.log" >&2; die "the game's build failed"; }
 if grep -q 'warning:' "$build/build.log"; then
