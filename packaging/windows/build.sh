@@ -11,7 +11,9 @@
 set -eu
 cd "$(dirname "$0")/../.."
 here=packaging/windows
+# The machine's cache where it may be written (as root, and in CI), else the user's.
 cache=${QUENLO_WINDOWS_CACHE:-/var/cache/quenlo/windows}
+mkdir -p "$cache" 2>/dev/null && [ -w "$cache" ] || cache=${XDG_CACHE_HOME:-$HOME/.cache}/quenlo/windows
 out=.
 [ "${1:-}" = --out ] && out=$2
 
