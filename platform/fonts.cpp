@@ -15,16 +15,18 @@ const QString kMsPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 const QString kMeiryo = QStringLiteral("メイリオ");
 
 // The system's own gothics for a named face (empty: the windows' default),
-// closest first. Japanese Windows has MS UI Gothic, drawn as MS PGothic, and
-// Meiryo UI beside Meiryo; every Windows 10 and 11 has Yu Gothic UI. Elsewhere
-// the free faces below are the system's.
+// closest first. On Windows the face itself comes first by its English name,
+// the one every Windows lists it under, whatever its display language; then
+// MS UI Gothic, drawn as MS PGothic, or Meiryo UI beside Meiryo, which come
+// with the Japanese fonts; then Yu Gothic UI, which every Windows 10 and 11
+// has. Elsewhere the free faces below are the system's.
 QStringList systemGothics(const QString &face)
 {
 #ifdef Q_OS_WIN
     const QString yu = QStringLiteral("Yu Gothic UI");
     if (face == kMeiryo)
-        return {QStringLiteral("Meiryo UI"), yu};
-    return {QStringLiteral("MS UI Gothic"), yu};
+        return {QStringLiteral("Meiryo"), QStringLiteral("Meiryo UI"), yu};
+    return {QStringLiteral("MS PGothic"), QStringLiteral("MS UI Gothic"), yu};
 #else
     Q_UNUSED(face);
     return {};

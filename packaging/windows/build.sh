@@ -40,10 +40,11 @@ MINGW=x86_64-w64-mingw32
 
 # Cross compiler, host Qt tools (moc, rcc, uic, lrelease of the same 6.8),
 # Wine to run what was built, NSIS and zip to pack it, and what the installer
-# test draws on: an X server, keys, a screenshot, the game's faces.
+# test draws on: an X server, keys, a screenshot, the game's faces (and
+# fonttools, which renames copies of them into the faces Windows has).
 PACKAGES="cmake ninja-build ccache qt6-base-dev qt6-tools-dev qt6-l10n-tools g++-mingw-w64-x86-64-posix
 gcc-mingw-w64-x86-64-posix dpkg-dev xz-utils wine wine64 nsis zip xvfb xdotool x11-utils python3 python3-xlib
-python3-pil locales fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core"
+python3-pil python3-fonttools locales fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core"
 missing=
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing="$missing $p"
