@@ -200,9 +200,11 @@ def main():
         server.terminate()
         server.wait()
         subprocess.run(["rm", "-rf", prefix])
-    if failures:
-        raise SystemExit(f"installer test: {len(failures)} failed")
-    print(f"installer test ({a.lang}, {a.dpi} dpi): installed, started, played a shot by the keyboard, "
-          "uninstalled without a trace", flush=True)
+    return a
 
-main()
+# A step that cannot go on returns early from main(); what failed is counted here.
+run = main()
+if failures:
+    raise SystemExit(f"installer test: {len(failures)} failed")
+print(f"installer test ({run.lang}, {run.dpi} dpi): installed, started, played a shot by the keyboard, "
+      "uninstalled without a trace", flush=True)
