@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "fonts.h"
 #include "frmTitle.h"
+#include "journal.h"
 #include "language.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    platform::keepJournalQuiet();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
     QApplication::setWindowIcon(QIcon(QPixmap(bonus)));
