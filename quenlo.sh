@@ -7,6 +7,7 @@
 #   sh quenlo.sh sanitize   the test suite again, built with ASan + UBSan
 #   sh quenlo.sh leaks      whole games under valgrind: nothing of ours lost
 #   sh quenlo.sh fuzz       the stake text under libFuzzer for a minute
+#   sh quenlo.sh orca       a game under the Orca screen reader, what it says checked (as root)
 #   sh quenlo.sh bench      build and run the benchmark
 #   sh quenlo.sh package    build a .deb and check it with lintian
 #   sh quenlo.sh dist       the source release: quenlo-VERSION.tar.gz and its SHA-256
@@ -147,6 +148,15 @@ bench)
     shift
     exec ./build/bench/quenlo_bench "$@"
     ;;
+orca)
+    # A game under the Orca screen reader on a private headless desktop, its
+    # speech checked; as root, in the Debian 13 root: sh .ci/debian13 sh quenlo.sh orca
+    need $PACKAGES
+    need --no-install-recommends orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng xvfb openbox \
+        xdotool dbus-daemon at-spi2-core
+    build default --target quenlo
+    sh tests/orca/run.sh build/quenlo build/orca
+    ;;
 test)
     need $PACKAGES $TEST_PACKAGES
     need --no-install-recommends $CHECK_PACKAGES
@@ -234,6 +244,6 @@ reproduce)
     echo "quenlo: two package builds, the same $(basename "$1"): $(sha256sum "$1" | cut -d ' ' -f 1)"
     ;;
 *)
-    die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | bench | package | dist | distcheck | reproduce"
+    die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | orca | bench | package | dist | distcheck | reproduce"
     ;;
 esac

@@ -100,6 +100,16 @@ void HelpBrowser::_q_ensureVisible(const QRectF &rect)
         bar->setValue(int(rect.bottom()) - height);
 }
 
+void HelpBrowser::showEvent(QShowEvent *e)
+{
+    QTextBrowser::showEvent(e);
+    // A reader names the window it opens and stops there; the heading under
+    // the caret is where reading starts, and the arrows cannot go above it.
+    if (m_followsCaret && !m_shown)
+        platform::announce(this, textCursor().block().text());
+    m_shown = true;
+}
+
 void HelpBrowser::keyPressEvent(QKeyEvent *e)
 {
     const auto modifiers = e->modifiers() & ~Qt::KeypadModifier;

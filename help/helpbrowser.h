@@ -9,7 +9,8 @@ namespace help {
 // move a line at a time and the page keys a screenful at a time, so that the
 // reader speaks each line it lands on; seen only, the same keys scroll the
 // page as a document viewer does. H and Shift+H go to the next and the
-// previous heading either way, and the heading is announced.
+// previous heading either way, and the heading is announced, as is the one
+// the page opens at.
 class HelpBrowser : public QTextBrowser
 {
     Q_OBJECT
@@ -33,12 +34,14 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void moveCaretByLines(int lines);
     void goToHeading(bool forward);
 
     bool m_followsCaret = false;
+    bool m_shown = false;
 };
 
 } // namespace help

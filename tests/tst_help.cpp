@@ -765,7 +765,8 @@ void tst_help::aReaderReadsItLineByLine()
     QCOMPARE(landOn(0), QString());
 }
 
-// H and Shift+H take the caret from heading to heading and announce each.
+// The page opens at its first heading, told; H and Shift+H take the caret
+// from heading to heading and announce each.
 void tst_help::aReaderGoesFromHeadingToHeading()
 {
     QStringList heard;
@@ -774,10 +775,11 @@ void tst_help::aReaderGoesFromHeadingToHeading()
     QVERIFY(text);
     const QStringList headings = headingsOf(help::document());
     QVERIFY(headings.size() > 8);
+    QCOMPARE(heard, headings.mid(0, 1));
     for (int i = 1; i < headings.size(); ++i)
         QTest::keyClick(text, Qt::Key_H);
     QTest::keyClick(text, Qt::Key_H); // past the last one: nowhere to go, nothing said
-    QCOMPARE(heard, headings.mid(1));
+    QCOMPARE(heard, headings);
     QCOMPARE(text->textCursor().block().text(), headings.last());
     heard.clear();
     for (int i = int(headings.size()) - 2; i >= 0; --i)
