@@ -151,9 +151,9 @@ bench)
 orca)
     # A game under the Orca screen reader on a private headless desktop, its
     # speech checked; as root, in the Debian 13 root: sh .ci/debian13 sh quenlo.sh orca
-    need $PACKAGES
-    need --no-install-recommends orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng xvfb openbox \
-        xdotool dbus-daemon at-spi2-core
+    # One apt run for all; Orca's many recommends (braille, sounds) are not needed.
+    need --no-install-recommends $PACKAGES orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng xvfb \
+        openbox xdotool dbus-daemon at-spi2-core
     build default --target quenlo
     sh tests/orca/run.sh build/quenlo build/orca
     ;;

@@ -19,7 +19,8 @@ def main():
     lang = sys.argv[4] if len(sys.argv) > 4 else "ja"
     os.makedirs(out, exist_ok=True)
     with Desktop(reader=os.environ.get("QUENLO_NO_READER") is None) as d:
-        env = dict(d.env, LANGUAGE=lang)
+        # Each line of the standard error with its time, to tell which key it followed.
+        env = dict(d.env, LANGUAGE=lang, QT_MESSAGE_PATTERN="%{time process} %{if-category}%{category}: %{endif}%{message}")
         err = open(os.path.join(out, "stderr.txt"), "wb")
         stdout = open(os.path.join(out, "stdout.txt"), "wb")
         t0 = time.monotonic()
@@ -32,11 +33,13 @@ def main():
             transcript.write(s + "\n")
             transcript.flush()
 
+        done = []  # (seconds since the start, "n. step")
         log("[start] | " + " | ".join(x.replace("\n", " / ") for x in d.heard()))
         for line in open(steps, encoding="utf-8"):
             line = line.strip()
             if not line or line.startswith("#"):
                 continue
+            done.append((time.monotonic() - t0, f"{len(done) + 1}. {line}"))
             verb, _, rest = line.partition(" ")
             if verb == "key":
                 d.xdotool("key", "--delay", "150", *rest.split())
@@ -53,7 +56,7 @@ def main():
             d.moves = 0
             said = d.heard()
             moved = f" ({d.moves} steps)" if d.moves else ""
-            log(f"[{line}]{moved} | " + " | ".join(x.replace("\n", " / ") for x in said))
+            log(f"[{len(done)}. {line}]{moved} | " + " | ".join(x.replace("\n", " / ") for x in said))
             if p.poll() is not None:
                 log(f"[game ended with {p.returncode}]")
                 break
@@ -62,8 +65,22 @@ def main():
             p.wait(10)
         log(f"[{time.monotonic() - t0:.1f} s]")
         err.close()
-        n = sum(1 for _ in open(os.path.join(out, "stderr.txt"), "rb"))
-        log(f"[stderr: {n} lines]")
+        lines = open(os.path.join(out, "stderr.txt"), "rb").read().decode("utf-8", "replace").splitlines()
+        log(f"[stderr: {len(lines)} lines]")
+        # How many followed each step (a line without a time goes with the one before).
+        counts, at = {}, "[start]"
+        for l in lines:
+            try:
+                when = float(l.split()[0])
+                at = "[start]"
+                for t, step in done:
+                    if t <= when:
+                        at = step
+            except ValueError:
+                pass
+            counts[at] = counts.get(at, 0) + 1
+        for step, n in counts.items():
+            log(f"[stderr after {step}: {n}]")
 
 
 if __name__ == "__main__":
