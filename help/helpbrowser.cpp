@@ -2,6 +2,7 @@
 #include "helpbrowser.h"
 
 #include "announce.h"
+#include "helppage_accessible.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@ QTextLayout *laidOut(const QTextBlock &block)
 HelpBrowser::HelpBrowser(QWidget *parent)
     : QTextBrowser(parent)
 {
+    presentPageAsText();
     setFollowsCaret(false);
 }
 
@@ -90,24 +92,20 @@ void HelpBrowser::goToHeading(bool forward)
     platform::announce(this, block.text());
 }
 
-void HelpBrowser::_q_ensureVisible(const QRectF &rect)
+void HelpBrowser::bringIntoView(int start, int end)
 {
+    laidOut(document()->findBlock(end));
+    QTextCursor from(document()), to(document());
+    from.setPosition(start);
+    to.setPosition(end);
     QScrollBar *bar = verticalScrollBar();
+    const int top = bar->value() + cursorRect(from).top();
+    const int bottom = bar->value() + cursorRect(to).bottom() + 1; // the first row below
     const int height = viewport()->height();
-    if (rect.top() < bar->value())
-        bar->setValue(int(rect.top()));
-    else if (rect.bottom() > bar->value() + height)
-        bar->setValue(int(rect.bottom()) - height);
-}
-
-void HelpBrowser::showEvent(QShowEvent *e)
-{
-    QTextBrowser::showEvent(e);
-    // A reader names the window it opens and stops there; the heading under
-    // the caret is where reading starts, and the arrows cannot go above it.
-    if (m_followsCaret && !m_shown)
-        platform::announce(this, textCursor().block().text());
-    m_shown = true;
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + height)
+        bar->setValue(std::min(top, bottom - height));
 }
 
 void HelpBrowser::keyPressEvent(QKeyEvent *e)

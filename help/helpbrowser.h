@@ -9,8 +9,8 @@ namespace help {
 // move a line at a time and the page keys a screenful at a time, so that the
 // reader speaks each line it lands on; seen only, the same keys scroll the
 // page as a document viewer does. H and Shift+H go to the next and the
-// previous heading either way, and the heading is announced, as is the one
-// the page opens at.
+// previous heading either way, and the heading is announced. A reader meets
+// the page as a read-only text (helppage_accessible.h).
 class HelpBrowser : public QTextBrowser
 {
     Q_OBJECT
@@ -25,23 +25,17 @@ public:
     // holds `position` starts; the first or last line's start past either end.
     int lineStart(int position, int lines) const;
 
-public slots:
-    // Qt's accessible text of a text edit scrolls to a substring by calling
-    // this by name, as QTextEdit's private slot in Qt 6.4; Qt 6.8's QTextEdit
-    // has no such slot, so a reader's say-all only left a warning per line.
-    // The rectangle is in the document's coordinates.
-    void _q_ensureVisible(const QRectF &rect);
+    // Scrolls the page, as little as it takes, to show the text from start to end.
+    void bringIntoView(int start, int end);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
-    void showEvent(QShowEvent *e) override;
 
 private:
     void moveCaretByLines(int lines);
     void goToHeading(bool forward);
 
     bool m_followsCaret = false;
-    bool m_shown = false;
 };
 
 } // namespace help

@@ -517,6 +517,10 @@ void tst_help::oneDocumentWithHeadings()
     QCOMPARE(t->text(0, t->characterCount()), text->document()->toPlainText());
     QVERIFY(a->state().readOnly);
     QVERIFY(a->state().focused);
+    // A text, read at its caret line by line: Qt makes a read-only text edit
+    // a label, whose whole text a reader speaks as one when it takes the focus.
+    QCOMPARE(a->role(), QAccessible::EditableText);
+    QVERIFY(!a->editableTextInterface());
 }
 
 // ------------------------------------------------------------ the keys
@@ -765,8 +769,7 @@ void tst_help::aReaderReadsItLineByLine()
     QCOMPARE(landOn(0), QString());
 }
 
-// The page opens at its first heading, told; H and Shift+H take the caret
-// from heading to heading and announce each.
+// H and Shift+H take the caret from heading to heading and announce each.
 void tst_help::aReaderGoesFromHeadingToHeading()
 {
     QStringList heard;
@@ -775,11 +778,10 @@ void tst_help::aReaderGoesFromHeadingToHeading()
     QVERIFY(text);
     const QStringList headings = headingsOf(help::document());
     QVERIFY(headings.size() > 8);
-    QCOMPARE(heard, headings.mid(0, 1));
     for (int i = 1; i < headings.size(); ++i)
         QTest::keyClick(text, Qt::Key_H);
     QTest::keyClick(text, Qt::Key_H); // past the last one: nowhere to go, nothing said
-    QCOMPARE(heard, headings);
+    QCOMPARE(heard, headings.mid(1));
     QCOMPARE(text->textCursor().block().text(), headings.last());
     heard.clear();
     for (int i = int(headings.size()) - 2; i >= 0; --i)
@@ -804,9 +806,13 @@ void tst_help::aReaderReadingItAllScrollsItQuietly()
     QTextBrowser *text = openHelpForAReader(440);
     QVERIFY(text);
     QAccessibleTextInterface *reader = QAccessible::queryAccessibleInterface(text)->textInterface();
-    const QString last = headingsOf(help::document()).last();
-    const int at = int(text->document()->toPlainText().lastIndexOf(last));
-    QVERIFY(at > 0);
+    // The last heading, far below the top.
+    QTextBlock block = text->document()->lastBlock();
+    while (block.isValid() && block.blockFormat().headingLevel() == 0)
+        block = block.previous();
+    QVERIFY(block.isValid());
+    const QString last = block.text();
+    const int at = block.position();
     QCOMPARE(text->verticalScrollBar()->value(), 0);
     g_messages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepMessage);

@@ -14,9 +14,10 @@ import sys
 import tempfile
 import time
 
-# "12:00:00.000000 - SPEECH OUTPUT: 'text' {voice}": the text may hold quotes
-# and line breaks, so an utterance ends at the first line that ends it.
-SPEECH_START = "SPEECH OUTPUT: '"
+# "12:00:00.000000 - SPEECH OUTPUT: 'text' {voice}", and for each stretch of a
+# say-all "DEFAULT: SAY ALL: <object> 'text'": the text may hold quotes and
+# line breaks, so an utterance ends at the first line that ends it.
+SPEECH_START = re.compile(r"(?:SPEECH OUTPUT: |SAY ALL: <[^>]*> )'")
 SPEECH_END = re.compile(r"^(.*)'(?: \{.*\})?$")
 
 # Orca writes its debug file through a buffer it never flushes while it
@@ -171,9 +172,10 @@ class Desktop:
         for line in self._lines():
             if "accessible-name for" in line and BALL_ARRIVES.search(line):
                 self.moves += 1
-            if self._utterance is None and SPEECH_START in line:
+            start = SPEECH_START.search(line) if self._utterance is None else None
+            if start:
                 self._utterance = []
-                line = line.split(SPEECH_START, 1)[1]
+                line = line[start.end():]
             elif self._utterance is None:
                 continue
             else:
