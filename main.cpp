@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "commandline.h"
+#include "desktop.h"
 #include "fonts.h"
 #include "frmTitle.h"
 #include "journal.h"
 #include "language.h"
+#include "toolkitguard.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -27,14 +29,17 @@ int main(int argc, char *argv[])
         std::fputs("quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)\n", stderr);
         return 1;
     }
+    const auto toolkit = commandline::toolkitChoice(argc, argv);
+    platform::guardToolkitStart(toolkit.platform, toolkit.display);
 
     platform::keepJournalQuiet();
+    platform::prepareDesktopSession(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
     QApplication::setWindowIcon(QIcon(QPixmap(bonus)));
     platform::installTranslation();
     platform::installFontSubstitutions();
-    QApplication::setFont(platform::windowDefaultFont());
+    QApplication::setFont(platform::applicationFont());
 
     frmTitle::open();
     const int rc = QApplication::exec();
