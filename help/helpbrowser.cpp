@@ -43,9 +43,10 @@ void HelpBrowser::setFollowsCaret(bool followsCaret)
 
 int HelpBrowser::lineStart(int position, int lines) const
 {
-    // Qt's own move to the line above (QTextCursor::Up, by the caret's x)
-    // sticks for good at some of the places where a Japanese line wraps on
-    // Qt 6.4; counting the layout's lines cannot.
+    // Qt's own move to the line above (QTextCursor::Up, which keeps the
+    // caret's x) sticks for good at some Japanese line wraps on Qt 6.4 once
+    // the caret has been at the right of a line; counting the layout's lines
+    // cannot, and lands where a reader's line begins.
     QTextBlock block = document()->findBlock(position);
     if (!block.isValid())
         return 0;

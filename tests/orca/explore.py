@@ -2,7 +2,9 @@
 """Plays the game under Orca from a list of steps and prints, step by step,
 what Orca said; the game's standard error goes to a file beside it.
   python3 explore.py GAME STEPS OUTDIR [LANG]
-Steps, one a line: key KEYS... | hold KEY SECONDS | type TEXT | wait SECONDS | # comment"""
+Steps, one a line: key KEYS... | hold KEY SECONDS | type TEXT | wait SECONDS | # comment
+LANG is the game's language (LANGUAGE=), ja unless given; QUENLO_NO_READER=1
+runs the same desktop without Orca (the bridge then stays off)."""
 
 import os
 import subprocess
