@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "commandline.h"
 #include "fonts.h"
+#include "fontwarmup.h"
 #include "frmTitle.h"
 #include "language.h"
 
@@ -27,10 +28,12 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    platform::FontWarmUp fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
     QApplication::setWindowIcon(QIcon(QPixmap(bonus)));
     platform::installTranslation();
+    fontConfig.wait();
     platform::installFontSubstitutions();
     QApplication::setFont(platform::windowDefaultFont());
 

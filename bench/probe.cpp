@@ -308,6 +308,10 @@ private:
 
 void attach(Side side)
 {
+    // Watched from outside (the first mapped window), the program runs as
+    // if no probe were linked in.
+    if (const char *m = std::getenv("QUENLO_BENCH_MODE"); m && std::strcmp(m, "none") == 0)
+        return;
     new Probe(std::move(side));
 }
 
