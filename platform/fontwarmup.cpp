@@ -6,27 +6,44 @@
 #ifdef QUENLO_HAS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 
+#include <malloc.h>
+
 #include <system_error>
 #include <thread>
 #endif
 
 namespace platform {
 
-struct FontWarmUp::Reader
-{
+namespace {
+
 #ifdef QUENLO_HAS_FONTCONFIG
+std::thread startReading()
+{
+    // glibc gives each thread that allocates an arena of its own. What the
+    // reader allocates is the configuration the process keeps, and in an
+    // arena of its own it would sit among the reading's freed scraps: 0.13 MiB
+    // more for as long as the game runs. The few threads here are the
+    // toolkit's, which allocate little; one arena serves them all.
+    mallopt(M_ARENA_MAX, 1);
     // FcInit loads the configuration a process uses once and for all; the
     // toolkit's own first call then finds it loaded. Were the toolkit to ask
     // first, fontconfig would load it for each caller and keep one, so an
-    // early ask costs time but never changes a face. Without a thread to be
-    // had, the toolkit reads it when it needs it, as it always did.
-    std::thread thread = [] {
-        try {
-            return std::thread([] { FcInit(); });
-        } catch (const std::system_error &) {
-            return std::thread();
-        }
-    }();
+    // early ask costs time but never changes a face.
+    try {
+        return std::thread([] { FcInit(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: the toolkit reads it when it needs it.
+        return {};
+    }
+}
+#endif
+
+} // namespace
+
+struct FontWarmUp::Reader
+{
+#ifdef QUENLO_HAS_FONTCONFIG
+    std::thread thread = startReading();
 #endif
 };
 

@@ -10,7 +10,8 @@ namespace platform {
 // to the display instead of after. That reading is a third of the work before
 // the first window, and it holds up nothing else: it only fills the
 // configuration the toolkit asks for later. Where fonts come from no such
-// configuration (Windows), it does nothing.
+// configuration (Windows), it does nothing. Where it reads, every thread of
+// the process allocates from one arena from then on (see fontwarmup.cpp).
 //
 // Create it before the QApplication; wait() before the first font is
 // resolved. Destroying it waits too, so no early return leaves it running.
