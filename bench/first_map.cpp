@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "first_map.h"
 
+#include "vmrss.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -214,16 +216,7 @@ bool succeeds(const std::vector<std::string> &args, const std::vector<std::strin
 
 double rssMiB(pid_t pid)
 {
-    std::FILE *f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-    if (!f)
-        return -1;
-    char line[256];
-    long kib = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmRSS:", 6) == 0)
-            kib = std::strtol(line + 6, nullptr, 10);
-    std::fclose(f);
-    return double(kib) / 1024;
+    return double(vmRssKiB(("/proc/" + std::to_string(pid) + "/status").c_str())) / 1024;
 }
 
 // Quartiles by linear interpolation between the order statistics.
