@@ -1,24 +1,31 @@
 // SPDX-License-Identifier: MIT
 #include "fontwarmup.h"
 
-// The one place that knows whether the toolkit's fonts come from fontconfig,
-// as they do on Linux; the build says so where it finds the library.
-#ifdef QUENLO_HAS_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-
+// The one place that knows how to find fontconfig. It is not linked in: a
+// library of the executable's own would stand in the dynamic linker's way of
+// every symbol the game imports (half a million instructions at each start).
+// Where Qt draws its fonts through fontconfig, as on Linux, Qt has loaded it
+// before main(), and the reader finds FcInit among the symbols already there.
+#if __has_include(<dlfcn.h>)
+#include <dlfcn.h>
 #include <malloc.h>
 
 #include <system_error>
 #include <thread>
+#define QUENLO_CAN_READ_AHEAD 1
 #endif
 
 namespace platform {
 
 namespace {
 
-#ifdef QUENLO_HAS_FONTCONFIG
+#ifdef QUENLO_CAN_READ_AHEAD
 std::thread startReading()
 {
+    using FcInit = int (*)();
+    const auto init = reinterpret_cast<FcInit>(dlsym(RTLD_DEFAULT, "FcInit"));
+    if (!init)
+        return {};
     // glibc gives each thread that allocates an arena of its own. What the
     // reader allocates is the configuration the process keeps, and in an
     // arena of its own it would sit among the reading's freed scraps: 0.13 MiB
@@ -30,7 +37,7 @@ std::thread startReading()
     // first, fontconfig would load it for each caller and keep one, so an
     // early ask costs time but never changes a face.
     try {
-        return std::thread([] { FcInit(); });
+        return std::thread([init] { init(); });
     } catch (const std::system_error &) {
         // No thread to be had: the toolkit reads it when it needs it.
         return {};
@@ -42,7 +49,7 @@ std::thread startReading()
 
 struct FontWarmUp::Reader
 {
-#ifdef QUENLO_HAS_FONTCONFIG
+#ifdef QUENLO_CAN_READ_AHEAD
     std::thread thread = startReading();
 #endif
 };
@@ -59,7 +66,7 @@ FontWarmUp::~FontWarmUp()
 
 void FontWarmUp::wait()
 {
-#ifdef QUENLO_HAS_FONTCONFIG
+#ifdef QUENLO_CAN_READ_AHEAD
     if (m_reader->thread.joinable())
         m_reader->thread.join();
 #endif
