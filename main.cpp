@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "commandline.h"
+#include "desktop.h"
 #include "fonts.h"
 #include "fontwarmup.h"
 #include "frmTitle.h"
 #include "language.h"
+#include "toolkitguard.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -27,7 +29,11 @@ int main(int argc, char *argv[])
         std::fputs("quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)\n", stderr);
         return 1;
     }
+    const auto toolkit = commandline::toolkitChoice(argc, argv);
+    platform::guardToolkitStart(toolkit.platform, toolkit.display);
 
+    platform::prepareDesktopSession(argc, argv);
+    // After the last change to the environment: the reader reads it too.
     platform::FontWarmUp fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
@@ -35,7 +41,7 @@ int main(int argc, char *argv[])
     platform::installTranslation();
     fontConfig.wait();
     platform::installFontSubstitutions();
-    QApplication::setFont(platform::windowDefaultFont());
+    QApplication::setFont(platform::applicationFont());
 
     frmTitle::open();
     const int rc = QApplication::exec();

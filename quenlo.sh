@@ -12,6 +12,7 @@
 #   sh quenlo.sh dist       the source release: quenlo-VERSION.tar.gz and its SHA-256
 #   sh quenlo.sh distcheck  the source release, unpacked without git, builds and tests offline
 #   sh quenlo.sh reproduce  two package builds in two places differ in no byte
+#   sh quenlo.sh gnome      as root: the game on a headless GNOME Shell, read back from the shell
 set -eu
 cd "$(dirname "$0")"
 
@@ -21,7 +22,9 @@ PACKAGES="cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools fonts-ipafont
 # Debian's package checker with what cpack needs to build the .deb it checks.
 # python3-fonttools renames a copy of a free face into the named faces Debian
 # lacks, so a test can show them used where a player has them.
-TEST_PACKAGES="desktop-file-utils appstream lintian dpkg-dev file python3-fonttools"
+# qt6-wayland, which the package recommends, tells tst_desktop which title bar
+# Qt draws on GNOME's Wayland.
+TEST_PACKAGES="desktop-file-utils appstream lintian dpkg-dev file python3-fonttools qt6-wayland"
 # hardening-check (devscripts) reads the packaged binary's protections; its
 # many recommends are not needed for that.
 CHECK_PACKAGES="devscripts"
@@ -232,7 +235,19 @@ reproduce)
     fi
     echo "quenlo: two package builds, the same $(basename "$1"): $(sha256sum "$1" | cut -d ' ' -f 1)"
     ;;
+gnome)
+    # GNOME Shell with XWayland, its screen cast and portals (Qt 6.8 reads
+    # GNOME's title bar settings from the portal), Qt's Wayland plugin, and
+    # Python's GObject bindings for the test that reads the shell. A desktop's
+    # recommends (documentation, speech, file sharing) play no part in it.
+    need $PACKAGES qt6-wayland
+    need --no-install-recommends gnome-shell mutter xwayland pipewire wireplumber dbus-x11 \
+        python3-gi gir1.2-gdkpixbuf-2.0 xdg-desktop-portal xdg-desktop-portal-gnome
+    # What `cmake --install` puts on a desktop, and nothing of the tests.
+    build default --target quenlo quenlo_icons quenlo_debian_files
+    sh tests/gnome/run.sh build "${2:-}"
+    ;;
 *)
-    die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | bench | package | dist | distcheck | reproduce"
+    die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | bench | package | dist | distcheck | reproduce | gnome"
     ;;
 esac

@@ -322,10 +322,13 @@ bool frmQuenlo::focusNextPrevChild(bool next)
 
 void frmQuenlo::giveFocusBack()
 {
-    // The focus may have gone while the inputs were off (the window left and
-    // came back); a keyboard player would then press Space into nothing.
+    // The focus may have gone while the inputs were off: a window left and
+    // come back to during the flight gives the focus to no disabled button,
+    // yet keeps it as the window's focus child. In a window in front, only
+    // the focus itself tells; in one behind, its focus child is what the
+    // window's return will focus.
     QWidget *f = focusWidget();
-    if (!f || !f->isEnabled())
+    if (!f || !f->isEnabled() || (isActiveWindow() && !f->hasFocus()))
         cmdShot->setFocus(Qt::OtherFocusReason);
 }
 

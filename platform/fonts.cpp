@@ -51,6 +51,13 @@ QFont windowDefaultFont()
     return f;
 }
 
+QFont applicationFont()
+{
+    QFont f = windowDefaultFont();
+    f.setStyleStrategy(QFont::PreferDefault);
+    return f;
+}
+
 QFont typedTextFont()
 {
     QFont f = windowDefaultFont();

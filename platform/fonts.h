@@ -15,6 +15,12 @@ void installFontSubstitutions();
 // metrics of MS PGothic.
 QFont windowDefaultFont();
 
+// The application's font, for what Qt draws outside the windows' own fonts:
+// the title bars it draws on Wayland, in the face the desktop names for them,
+// which may hold no kana. Merging stays on so that the titles are drawn in
+// full; every window of the game, and each box, sets its own font.
+QFont applicationFont();
+
 // A face named by the layout, at a fractional point size. Where the face is
 // not installed, the font names its substitutes in its place.
 QFont layoutFont(const QString &face, qreal points, bool bold = false, bool italic = false);

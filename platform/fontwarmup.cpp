@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 #include <malloc.h>
 
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 #define QUENLO_CAN_READ_AHEAD 1
@@ -22,6 +23,13 @@ namespace {
 #ifdef QUENLO_CAN_READ_AHEAD
 std::thread startReading()
 {
+    // Fontconfig reads the environment as it loads, and Qt takes a
+    // launcher's startup token out of it while it starts (DESKTOP_STARTUP_ID
+    // on X11, XDG_ACTIVATION_TOKEN on Wayland): a change to the environment
+    // while another thread reads it is a race. With a token there, the
+    // configuration is read as it always was, when Qt first needs it.
+    if (std::getenv("DESKTOP_STARTUP_ID") || std::getenv("XDG_ACTIVATION_TOKEN"))
+        return {};
     using FcInit = int (*)();
     const auto init = reinterpret_cast<FcInit>(dlsym(RTLD_DEFAULT, "FcInit"));
     if (!init)

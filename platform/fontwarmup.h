@@ -13,8 +13,9 @@ namespace platform {
 // configuration (Windows), it does nothing. Where it reads, every thread of
 // the process allocates from one arena from then on (see fontwarmup.cpp).
 //
-// Create it before the QApplication; wait() before the first font is
-// resolved. Destroying it waits too, so no early return leaves it running.
+// Create it before the QApplication, after the last change the game makes to
+// the environment; wait() before the first font is resolved. Destroying it
+// waits too, so no early return leaves it running.
 class FontWarmUp
 {
 public:

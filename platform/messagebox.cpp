@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "messagebox.h"
+#include "fonts.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -32,6 +33,9 @@ MsgAnswer messageBox(QWidget *parent, const QString &text, MsgButtons buttons, M
     // On the heap and watched: if the parent goes away inside the modal loop,
     // it takes the box with it and a stack object would be deleted twice.
     QPointer<QMessageBox> box = new QMessageBox(qicon, QStringLiteral("Quenlo"), text, qbuttons, parent);
+    // A window takes the application's font, not its parent's; the box is
+    // drawn in the windows' face.
+    box->setFont(windowDefaultFont());
     // Qt's captions are English unless a translation is loaded; the game, and
     // a screen reader reading its buttons, speak the game's language.
     if (QAbstractButton *yes = box->button(QMessageBox::Yes))

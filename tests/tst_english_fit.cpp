@@ -98,7 +98,7 @@ private slots:
 void tst_english_fit::initTestCase()
 {
     platform::installFontSubstitutions();
-    QApplication::setFont(platform::windowDefaultFont());
+    QApplication::setFont(platform::applicationFont());
     platform::setMessageResponder([](const platform::MsgRequest &) { return platform::MsgAnswer::No; });
 }
 

@@ -49,7 +49,7 @@ int dumpFaces(int argc, char *argv[])
     QApplication app(argc, argv);
     fontConfig.wait();
     platform::installFontSubstitutions();
-    QApplication::setFont(platform::windowDefaultFont());
+    QApplication::setFont(platform::applicationFont());
     platform::setMessageResponder([](const platform::MsgRequest &) { return platform::MsgAnswer::No; });
     QStringList out;
     // Whether the machine itself has the faces, outside the fixture.

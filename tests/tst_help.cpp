@@ -12,6 +12,7 @@
 #include "module1.h"
 
 #include <QAccessible>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -111,12 +112,23 @@ void press(QWidget *w, const Key &k)
     QTest::keyClick(w, k.key, k.modifiers);
 }
 
+// The key in the stake box moves neither the focus, the text nor the cursor.
+bool stakeBoxIgnores(frmQuenlo *b, const Key &k)
+{
+    b->txtShotTama->setFocus();
+    b->txtShotTama->setText(QStringLiteral("123"));
+    b->txtShotTama->setCursorPosition(1);
+    press(b->txtShotTama, k);
+    return QApplication::focusWidget() == b->txtShotTama && b->txtShotTama->text() == QStringLiteral("123")
+        && b->txtShotTama->cursorPosition() == 1;
+}
+
 // The keys each window answers, as the tests below try them.
 const std::map<QString, std::set<QString>> &handledKeys()
 {
     static const std::map<QString, std::set<QString>> keys{
         {QStringLiteral("keys-settings"), {"Tab", "Shift+Tab", "←", "→", "↑", "↓", "Space", "Enter", "F1"}},
-        {QStringLiteral("keys-board"), {"Tab", "Shift+Tab", "←", "→", "↓", "Space", "Enter", "0", "9", "F1"}},
+        {QStringLiteral("keys-board"), {"Tab", "Shift+Tab", "←", "→", "↑", "↓", "Space", "Enter", "0", "9", "F1"}},
         {QStringLiteral("keys-box"), {"Enter", "Space", "Esc"}},
         {QStringLiteral("keys-help"), {"↑", "↓", "Page Up", "Page Down", "Esc"}},
     };
@@ -561,7 +573,25 @@ void tst_help::listedKeyWorks()
             QTest::keyRelease(b->cmdShot, key.key);
             QCOMPARE(int(b->power), 1 + rules::kReleasePower);
             QVERIFY(!b->timTama->isActive());
+            // On "+" the next button; in the stake box nothing.
+            b->cmdTamaPlusMinus[0]->setFocus();
+            press(b->cmdTamaPlusMinus[0], key);
+            QCOMPARE(QApplication::focusWidget(), b->cmdTamaPlusMinus[1]);
+            QVERIFY(stakeBoxIgnores(b, key));
+        } else if (key.key == Qt::Key_Up) {
+            // From the launch button to "-", where Space lowers the stake.
+            b->txtShotTama->setText(QStringLiteral("5"));
+            press(b->cmdShot, key);
+            QCOMPARE(QApplication::focusWidget(), b->cmdTamaPlusMinus[1]);
+            press(b->cmdTamaPlusMinus[1], keyNamed(QStringLiteral("Space")));
+            QCOMPARE(b->txtShotTama->text(), QStringLiteral("4"));
+            QVERIFY(!b->timTama->isActive());
+            QVERIFY(stakeBoxIgnores(b, key));
         } else if (key.key == Qt::Key_Left || key.key == Qt::Key_Right) {
+            // On the buttons, back and on as Shift+Tab and Tab.
+            press(b->cmdShot, key);
+            QCOMPARE(QApplication::focusWidget(),
+                     key.key == Qt::Key_Left ? static_cast<QWidget *>(b->cmdTamaPlusMinus[1]) : b->txtShotTama);
             b->txtShotTama->setFocus();
             b->txtShotTama->setText(QStringLiteral("123"));
             b->txtShotTama->setCursorPosition(1);
@@ -574,30 +604,45 @@ void tst_help::listedKeyWorks()
             QCOMPARE(b->txtShotTama->text(), key.text);
         }
     } else if (list == u"keys-box") {
-        // A real box, answered by the key sent to whatever has the focus in it.
+        // A real box of each kind, answered by the key sent to whatever has
+        // the focus in it: Escape answers No, or OK where OK is all there is.
         delete boxes;
         boxes = nullptr;
         platform::setMessageResponder({});
         frmQuenlo *b = openBoard();
         QVERIFY(b);
-        QTimer probe;
-        probe.setInterval(0);
-        int seen = 0, ticks = 0;
-        connect(&probe, &QTimer::timeout, [&] {
-            QWidget *box = QApplication::activeModalWidget();
-            if (box && ++ticks > 1000)
-                box->close(); // the key did nothing: no hang
-            // The offscreen platform may not activate it; its focus is set all the same.
-            if (!box || !box->isVisible() || !box->focusWidget())
-                return;
-            if (seen++ == 0)
-                press(box->focusWidget(), key);
-        });
-        probe.start();
-        const auto answer = platform::messageBox(b, QStringLiteral("もう一度しますか？"), platform::MsgButtons::YesNo,
-                                                 platform::MsgIcon::Information);
-        QVERIFY(seen > 0 && ticks <= 1000);
-        QCOMPARE(answer, key.key == Qt::Key_Escape ? platform::MsgAnswer::No : platform::MsgAnswer::Yes);
+        for (const auto buttons : {platform::MsgButtons::YesNo, platform::MsgButtons::Ok}) {
+            // The key goes where the keyboard would send it: to the box's
+            // focus, once the box is in front and has it, which a window
+            // manager may take a while to give. A key that does nothing
+            // leaves the box open until the deadline closes it.
+            QTimer probe;
+            probe.setInterval(0);
+            bool pressed = false, timedOut = false;
+            const QDeadlineTimer deadline(10000);
+            connect(&probe, &QTimer::timeout, [&] {
+                QWidget *box = QApplication::activeModalWidget();
+                if (!box)
+                    return;
+                QWidget *focus = QApplication::focusWidget();
+                if (!pressed && box->isActiveWindow() && focus && box->isAncestorOf(focus)) {
+                    pressed = true;
+                    press(focus, key);
+                } else if (deadline.hasExpired()) {
+                    timedOut = true;
+                    box->close();
+                }
+            });
+            probe.start();
+            const bool yesNo = buttons == platform::MsgButtons::YesNo;
+            const auto answer = platform::messageBox(b, QStringLiteral("もう一度しますか？"), buttons,
+                                                     platform::MsgIcon::Information);
+            QVERIFY2(pressed, "the box never took the focus");
+            QVERIFY2(!timedOut, "the key left the box open");
+            QCOMPARE(answer, !yesNo                         ? platform::MsgAnswer::Ok
+                             : key.key == Qt::Key_Escape ? platform::MsgAnswer::No
+                                                         : platform::MsgAnswer::Yes);
+        }
     } else if (list == u"keys-help") {
         frmTitle::open();
         help::show();

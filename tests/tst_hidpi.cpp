@@ -189,7 +189,7 @@ int main(int argc, char *argv[])
     qputenv("QT_SCALE_FACTOR", QByteArray::number(kScale));
     QApplication app(argc, argv);
     platform::installFontSubstitutions();
-    QApplication::setFont(platform::windowDefaultFont());
+    QApplication::setFont(platform::applicationFont());
     tst_hidpi t;
     return QTest::qExec(&t, argc, argv);
 }

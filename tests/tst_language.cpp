@@ -235,7 +235,7 @@ private slots:
 void tst_language::initTestCase()
 {
     platform::installFontSubstitutions();
-    QApplication::setFont(platform::windowDefaultFont());
+    QApplication::setFont(platform::applicationFont());
     // A box nobody answers would hang the suite.
     platform::setMessageResponder([](const platform::MsgRequest &) { return platform::MsgAnswer::No; });
 }

@@ -8,6 +8,7 @@
 #include "messagebox.h"
 #include "module1.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
@@ -112,16 +113,26 @@ private slots:
         QTest::addColumn<bool>("heldAfterTheBox");
         QTest::addColumn<int>("powerAfterTheBox");
         QTest::addColumn<int>("powerAtTheEnd");
+        QTest::addColumn<bool>("letGoOffTheButton");
         // 3 ticks before the launch, 25 while the box is open (none count),
         // then 4 more after it and, where the pointer still holds, its release.
-        QTest::newRow("pointer release refused") << true << Qt::LeftButton << false << false << false << 3 + 10 << 3 + 10;
+        QTest::newRow("pointer release refused")
+            << true << Qt::LeftButton << false << false << false << 3 + 10 << 3 + 10 << false;
         QTest::newRow("Space refused while the pointer holds")
-            << true << Qt::LeftButton << true << false << true << 3 << 3 + 4 + 10;
+            << true << Qt::LeftButton << true << false << true << 3 << 3 + 4 + 10 << false;
         QTest::newRow("Space refused while the secondary button holds")
-            << true << Qt::RightButton << true << false << true << 3 << 3 + 4 + 10;
+            << true << Qt::RightButton << true << false << true << 3 << 3 + 4 + 10 << false;
         QTest::newRow("Space refused while the pointer holds, let go behind the box")
-            << true << Qt::LeftButton << true << true << false << 3 + 10 << 3 + 10;
-        QTest::newRow("Space refused with nothing held") << false << Qt::LeftButton << true << false << false << 0 << 0;
+            << true << Qt::LeftButton << true << true << false << 3 + 10 << 3 + 10 << false;
+        QTest::newRow("Space refused with nothing held")
+            << false << Qt::LeftButton << true << false << false << 0 << 0 << false;
+        // The box took the pointer, so Qt no longer sends its release to the
+        // button it was pressed on: let go anywhere else, it must still come
+        // to the button that holds the lever.
+        QTest::newRow("Space refused while the pointer holds, let go off the button")
+            << true << Qt::LeftButton << true << false << true << 3 << 3 + 4 + 10 << true;
+        QTest::newRow("Space refused while the secondary button holds, let go off the button")
+            << true << Qt::RightButton << true << false << true << 3 << 3 + 4 + 10 << true;
     }
 
     void refusedLaunchLeavesTheLeverAsItWas()
@@ -133,6 +144,7 @@ private slots:
         QFETCH(bool, heldAfterTheBox);
         QFETCH(int, powerAfterTheBox);
         QFETCH(int, powerAtTheEnd);
+        QFETCH(bool, letGoOffTheButton);
 
         auto board = std::make_unique<frmQuenlo>();
         board->show();
@@ -168,8 +180,14 @@ private slots:
 
         for (int tick = 0; tick < 4; ++tick)
             board->timLever_Timer();
-        if (heldAfterTheBox)
+        if (heldAfterTheBox && letGoOffTheButton) {
+            // As the window system sends it: to the window, over the stock's caption.
+            const QPoint off = board->Label1->geometry().center();
+            QVERIFY(!board->cmdShot->geometry().contains(off));
+            QTest::mouseRelease(board->windowHandle(), button, {}, off);
+        } else if (heldAfterTheBox) {
             QTest::mouseRelease(board->cmdShot, button);
+        }
         QCOMPARE(int(board->power), powerAtTheEnd);
         QVERIFY(!board->leverOn);
         QVERIFY(!board->timLever->isActive());

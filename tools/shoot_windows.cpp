@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     platform::installFontSubstitutions();
-    QApplication::setFont(platform::windowDefaultFont());
+    QApplication::setFont(platform::applicationFont());
     std::mt19937 engine(7);
     platform::setRandomSource([&engine] { return static_cast<float>(engine() >> 8) * (1.0f / 16777216.0f); });
     platform::setMessageResponder([](const platform::MsgRequest &) { return platform::MsgAnswer::Ok; });

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+
+// How the game meets the desktop it runs on: the name the desktop knows it by
+// and the window system Qt is asked for.
+namespace platform {
+
+// Call once, before the QApplication exists. Names the desktop entry, so that
+// a desktop that lists windows (GNOME's top bar, overview and Alt+Tab) shows
+// the entry's name and icon; on Wayland this is the window's app id. Then
+// asks Qt for the window system that platformRequest() gives, if any.
+void prepareDesktopSession(int argc, char *argv[]);
+
+// The QT_QPA_PLATFORM list to start with, or an empty one for Qt's own
+// choice. Reads the session's variables and the command line; the answer
+// depends on whether the Qt in use draws GNOME's title bar itself.
+QByteArray platformRequest(int argc, char *argv[]);
+
+} // namespace platform
