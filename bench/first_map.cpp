@@ -281,6 +281,7 @@ std::vector<FirstMap> firstMapped(const std::vector<std::string> &programs, cons
             return false;
         const auto mapped = watch.nextMap(t0 + 10'000'000'000);
         if (mapped) {
+            // libstdc++'s steady_clock is CLOCK_MONOTONIC, the clock of nowNs().
             std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
                 std::chrono::nanoseconds(mapped->second + 1'000'000'000)));
             if (keep) {
