@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "desktop.h"
 #include "fonts.h"
+#include "fontwarmup.h"
 #include "frmTitle.h"
 #include "language.h"
 #include "toolkitguard.h"
@@ -32,10 +33,13 @@ int main(int argc, char *argv[])
     platform::guardToolkitStart(toolkit.platform, toolkit.display);
 
     platform::prepareDesktopSession(argc, argv);
+    // After the last change to the environment: the reader reads it too.
+    platform::FontWarmUp fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
     QApplication::setWindowIcon(QIcon(QPixmap(bonus)));
     platform::installTranslation();
+    fontConfig.wait();
     platform::installFontSubstitutions();
     QApplication::setFont(platform::applicationFont());
 
