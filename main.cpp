@@ -2,7 +2,6 @@
 #include "commandline.h"
 #include "desktop.h"
 #include "fonts.h"
-#include "fontwarmup.h"
 #include "frmTitle.h"
 #include "language.h"
 #include "toolkitguard.h"
@@ -33,13 +32,10 @@ int main(int argc, char *argv[])
     platform::guardToolkitStart(toolkit.platform, toolkit.display);
 
     platform::prepareDesktopSession(argc, argv);
-    // After the last change to the environment: the reader reads it too.
-    platform::FontWarmUp fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
     QApplication::setWindowIcon(QIcon(QPixmap(bonus)));
     platform::installTranslation();
-    fontConfig.wait();
     platform::installFontSubstitutions();
     QApplication::setFont(platform::applicationFont());
 

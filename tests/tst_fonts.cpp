@@ -10,7 +10,6 @@
 
 #include "fixture.h"
 #include "fonts.h"
-#include "fontwarmup.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -43,11 +42,7 @@ QStringList drawnFaces(const QFont &font, const QString &text)
 
 int dumpFaces(int argc, char *argv[])
 {
-    // In the game's own order: the configuration read ahead, on a thread of
-    // its own, while the application starts.
-    platform::FontWarmUp fontConfig;
     QApplication app(argc, argv);
-    fontConfig.wait();
     platform::installFontSubstitutions();
     QApplication::setFont(platform::applicationFont());
     platform::setMessageResponder([](const platform::MsgRequest &) { return platform::MsgAnswer::No; });
