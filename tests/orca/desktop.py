@@ -194,17 +194,37 @@ class Desktop:
         subprocess.run(["xdotool", *args], env=self.env, check=True)
 
     def __exit__(self, *exc):
+        # Orca first, and gone before its speech server: left alone it would
+        # start another one when its own goes.
         for p in reversed(self.procs):
             try:
                 os.killpg(p.pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
-        for p in self.procs:
             try:
                 p.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 os.killpg(p.pid, signal.SIGKILL)
                 p.wait()
+        # Anything they started in turn outside their groups (a speech server
+        # spawned on demand) names this desktop's folders on its command line.
+        strays = []
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit() or int(pid) == os.getpid():
+                continue
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if self.root.encode() in f.read() and os.stat(f"/proc/{pid}").st_uid == os.getuid():
+                        strays.append(int(pid))
+            except OSError:
+                pass
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            for pid in strays:
+                try:
+                    os.kill(pid, sig)
+                except ProcessLookupError:
+                    pass
+            time.sleep(1 if strays else 0)
         if getattr(self, "dbus_pid", None):
             try:
                 os.kill(self.dbus_pid, signal.SIGTERM)
