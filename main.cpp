@@ -3,6 +3,7 @@
 #include "desktop.h"
 #include "fonts.h"
 #include "frmTitle.h"
+#include "journal.h"
 #include "language.h"
 #include "toolkitguard.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     const auto toolkit = commandline::toolkitChoice(argc, argv);
     platform::guardToolkitStart(toolkit.platform, toolkit.display);
 
+    platform::keepJournalQuiet();
     platform::prepareDesktopSession(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
