@@ -108,7 +108,7 @@ int usageError(const QString &error)
 struct Split
 {
     QStringList ours;
-    bool namesDisplay = false;
+    commandline::ToolkitChoice toolkit;
     QString error;
 };
 
@@ -139,7 +139,10 @@ Split split(int argc, char *argv[])
         }
         if (!split.error.isEmpty())
             return split;
-        split.namesDisplay = split.namesDisplay || name == u"platform" || name == u"display";
+        if (name == u"platform")
+            split.toolkit.platform = QString::fromLocal8Bit(argv[i]);
+        else if (name == u"display")
+            split.toolkit.display = QString::fromLocal8Bit(argv[i]);
     }
     return split;
 }
@@ -148,7 +151,13 @@ Split split(int argc, char *argv[])
 
 bool commandline::namesDisplay(int argc, char *argv[])
 {
-    return split(argc, argv).namesDisplay;
+    const commandline::ToolkitChoice named = split(argc, argv).toolkit;
+    return named.platform || named.display;
+}
+
+commandline::ToolkitChoice commandline::toolkitChoice(int argc, char *argv[])
+{
+    return split(argc, argv).toolkit;
 }
 
 std::optional<int> commandline::handle(int argc, char *argv[])

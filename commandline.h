@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 // The game's options are read before any window system is touched, so that
@@ -16,5 +18,13 @@ std::optional<int> handle(int argc, char *argv[]);
 // Whether the command line names the platform or the display to open on, so
 // that the toolkit needs neither DISPLAY nor WAYLAND_DISPLAY to find one.
 bool namesDisplay(int argc, char *argv[]);
+
+// What the command line gives Qt's -platform and -display, where it names
+// them (the last one counts, as for Qt).
+struct ToolkitChoice
+{
+    std::optional<QString> platform, display;
+};
+ToolkitChoice toolkitChoice(int argc, char *argv[]);
 
 } // namespace commandline

@@ -4,7 +4,9 @@
 #include "desktop.h"
 #include "fonts.h"
 #include "frmTitle.h"
+#include "journal.h"
 #include "language.h"
+#include "toolkitguard.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -29,7 +31,10 @@ int main(int argc, char *argv[])
         std::fputs("quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)\n", stderr);
         return 1;
     }
+    const auto toolkit = commandline::toolkitChoice(argc, argv);
+    platform::guardToolkitStart(toolkit.platform, toolkit.display);
 
+    platform::keepJournalQuiet();
     platform::prepareDesktopSession(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));

@@ -7,6 +7,7 @@
 #   sh quenlo.sh sanitize   the test suite again, built with ASan + UBSan
 #   sh quenlo.sh leaks      whole games under valgrind: nothing of ours lost
 #   sh quenlo.sh fuzz       the stake text under libFuzzer for a minute
+#   sh quenlo.sh orca       a game under the Orca screen reader, what it says checked (as root)
 #   sh quenlo.sh bench      build and run the benchmark
 #   sh quenlo.sh package    build a .deb and check it with lintian
 #   sh quenlo.sh dist       the source release: quenlo-VERSION.tar.gz and its SHA-256
@@ -17,8 +18,9 @@
 set -eu
 cd "$(dirname "$0")"
 
-# qt6-tools-dev and qt6-l10n-tools build the English translation into the game.
-PACKAGES="cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools fonts-ipafont-gothic fonts-noto-cjk"
+# qt6-tools-dev and qt6-l10n-tools build the English translation into the game;
+# libxcb1-dev lets it ask the X server whether a key is still held.
+PACKAGES="cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools libxcb1-dev fonts-ipafont-gothic fonts-noto-cjk"
 # The validators the installed desktop entry and metainfo are tested with, and
 # Debian's package checker with what cpack needs to build the .deb it checks.
 # python3-fonttools renames a copy of a free face into the named faces Debian
@@ -150,6 +152,15 @@ bench)
     shift
     exec ./build/bench/quenlo_bench "$@"
     ;;
+orca)
+    # A game under the Orca screen reader on a private headless desktop, its
+    # speech checked; as root, in the Debian 13 root: sh .ci/debian13 sh quenlo.sh orca
+    # One apt run for all; Orca's many recommends (braille, sounds) are not needed.
+    need --no-install-recommends $PACKAGES orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng xvfb \
+        openbox xdotool dbus-daemon at-spi2-core
+    build default --target quenlo
+    sh tests/orca/run.sh build/quenlo build/orca
+    ;;
 test)
     need $PACKAGES $TEST_PACKAGES
     need --no-install-recommends $CHECK_PACKAGES
@@ -252,6 +263,6 @@ windows)
     exec sh packaging/windows/build.sh
     ;;
 *)
-    die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | bench | package | dist | distcheck | reproduce | gnome | windows"
+    die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | orca | bench | package | dist | distcheck | reproduce | gnome | windows"
     ;;
 esac

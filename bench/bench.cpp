@@ -8,6 +8,7 @@
 // Wall times move with the load of the machine; instruction counts (under
 // callgrind, when valgrind is installed) and memory do not.
 
+#include "first_map.h"
 #include "random.h"
 #include "rules.h"
 
@@ -570,6 +571,8 @@ int main(int argc, char *argv[])
     // waits that a bare Xvfb never makes. Short runs, so at least 15 each.
     Series onDesktop[Programs];
     const int desktopRuns = std::max(runs, 15);
+    const int mapRuns = std::max(runs, 21);
+    std::vector<bench::FirstMap> firstMaps; // game, bare, plain
     std::string desktopName;
     if (auto desk = startDesktop()) {
         desktopName = desk->display.name;
@@ -578,6 +581,10 @@ int main(int argc, char *argv[])
                                    {"DBUS_SESSION_BUS_ADDRESS", desk->busAddress},
                                    {"QUENLO_BENCH_MODE", "startup"}}),
                   onDesktop, Programs, desktopRuns, ("start-up on a desktop, display " + desktopName).c_str());
+        std::fprintf(stderr, "quenlo_bench: exec to the first mapped window, accessibility bus up (runs each: %d)...\n",
+                     mapRuns);
+        firstMaps = bench::firstMapped({programs[Game], programs[Bare], programs[Plain]}, desk->display.name,
+                                       desk->busAddress, mapRuns);
     }
 
     // Idle, lever and flight take seconds of wall time each, so the two run
@@ -649,6 +656,23 @@ int main(int argc, char *argv[])
             else
                 rows.push_back({m, fmt("%.1f", onDesktop[Game][key]), fmt("%.1f", onDesktop[Bare][key]),
                                 fmt("%.2f", onDesktop[Game][key] / onDesktop[Bare][key]), "figure only", "-"});
+        }
+    }
+    {
+        const std::string measure = "first mapped window, desktop and accessibility bus, " + std::to_string(mapRuns)
+                                    + " runs (ms, median (quartiles))";
+        if (firstMaps.empty()) {
+            rows.push_back({measure, "-", "-", "-", "needs Xvfb, openbox, dbus-daemon, at-spi2-core", "-"});
+        } else {
+            const bench::FirstMap &fg = firstMaps[0], &fb = firstMaps[1], &fp = firstMaps[2];
+            const double r = fg.mapMs.median / fp.mapMs.median;
+            rows.push_back({measure + ", vs plain Qt", bench::spreadText(fg.mapMs), bench::spreadText(fp.mapMs),
+                            fmt("%.3f", r), "<= 1.02 x plain", yes(r <= 1.02)});
+            rows.push_back({measure, bench::spreadText(fg.mapMs), bench::spreadText(fb.mapMs),
+                            fmt("%.3f", fg.mapMs.median / fb.mapMs.median), "figure only", "-"});
+            rows.push_back({"memory 1 s after the first mapped window, vs plain Qt (MiB)", bench::spreadText(fg.rssMiB),
+                            bench::spreadText(fp.rssMiB), fmt("%.3f", fg.rssMiB.median / fp.rssMiB.median),
+                            "<= 1.00 x plain", yes(fg.rssMiB.median <= fp.rssMiB.median)});
         }
     }
     rows.push_back(ratioRow("start-up, offscreen (ms)", "%.1f", g["startup_ms"], b["startup_ms"], 1.10));

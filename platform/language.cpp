@@ -2,6 +2,7 @@
 #include "language.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
@@ -35,6 +36,10 @@ Language languageFor(const QStringList &uiLanguages)
 
 Language installTranslation()
 {
+    // Both languages read left to right, and the windows are laid out in
+    // pixels from the left: Qt's -reverse would mirror their captions and
+    // indicators inside controls that stay where they are.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     return useLanguage(languageFor(QLocale::system().uiLanguages()));
 }
 

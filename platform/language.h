@@ -16,8 +16,9 @@ Language languageFor(const QStringList &uiLanguages);
 
 // Chooses from QLocale::system().uiLanguages() and installs the English
 // translation when that is the choice. Japanese, the source language, needs
-// no translator: nothing is loaded. Call once, after the application exists
-// and before the first window. Returns the language in effect.
+// no translator: nothing is loaded. Lays the application out left to right,
+// whatever Qt's -reverse asked. Call once, after the application exists and
+// before the first window. Returns the language in effect.
 Language installTranslation();
 
 // Switches the application to the language, installing or removing the

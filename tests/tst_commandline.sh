@@ -52,6 +52,13 @@ stray|2|err|quenlo: Unexpected argument 'stray'.
 -style=Fusion -stylesheet=game.qss -qmljsdebugger=port:1234 -testability|1|err|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
 -qwindowtitle Quenlo -qwindowgeometry 313x438 -title Quenlo -geometry +0+0 -icon quenlo.png|1|err|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
 -platformpluginpath /nowhere -platformtheme gtk3 -plugin evdevtouch -visual 0x21 -nograb -dograb -widgetcount|1|err|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
+-nograb|1|err=|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
+-dograb|1|err=|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
+-reverse|1|err=|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
+-testability|1|err=|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
+-widgetcount|1|err=|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
+-stylesheet game.qss|1|err=|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
+-style Fusion|1|err=|quenlo: the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)
 -platform offscreen --version|0|out=|quenlo $version
 -display :9 -v|0|out=|quenlo $version
 -session|2|err|quenlo: Missing value after '-session'.

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The lever under hands that do several things at once: a pointer held on the
 // launch button while the keyboard launches, through a flight into the slot,
-// and a lever whose timer goes on ticking while a refusal box is read.
+// a lever whose timer goes on ticking while a refusal box is read, and a key
+// held long enough for the keyboard to repeat it.
 
 #include "frmQuenlo.h"
 #include "gamebutton.h"
+#include "keystate.h"
 #include "messagebox.h"
 #include "module1.h"
 
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
@@ -112,16 +116,26 @@ private slots:
         QTest::addColumn<bool>("heldAfterTheBox");
         QTest::addColumn<int>("powerAfterTheBox");
         QTest::addColumn<int>("powerAtTheEnd");
+        QTest::addColumn<bool>("letGoOffTheButton");
         // 3 ticks before the launch, 25 while the box is open (none count),
         // then 4 more after it and, where the pointer still holds, its release.
-        QTest::newRow("pointer release refused") << true << Qt::LeftButton << false << false << false << 3 + 10 << 3 + 10;
+        QTest::newRow("pointer release refused")
+            << true << Qt::LeftButton << false << false << false << 3 + 10 << 3 + 10 << false;
         QTest::newRow("Space refused while the pointer holds")
-            << true << Qt::LeftButton << true << false << true << 3 << 3 + 4 + 10;
+            << true << Qt::LeftButton << true << false << true << 3 << 3 + 4 + 10 << false;
         QTest::newRow("Space refused while the secondary button holds")
-            << true << Qt::RightButton << true << false << true << 3 << 3 + 4 + 10;
+            << true << Qt::RightButton << true << false << true << 3 << 3 + 4 + 10 << false;
         QTest::newRow("Space refused while the pointer holds, let go behind the box")
-            << true << Qt::LeftButton << true << true << false << 3 + 10 << 3 + 10;
-        QTest::newRow("Space refused with nothing held") << false << Qt::LeftButton << true << false << false << 0 << 0;
+            << true << Qt::LeftButton << true << true << false << 3 + 10 << 3 + 10 << false;
+        QTest::newRow("Space refused with nothing held")
+            << false << Qt::LeftButton << true << false << false << 0 << 0 << false;
+        // The box took the pointer, so Qt no longer sends its release to the
+        // button it was pressed on: let go anywhere else, it must still come
+        // to the button that holds the lever.
+        QTest::newRow("Space refused while the pointer holds, let go off the button")
+            << true << Qt::LeftButton << true << false << true << 3 << 3 + 4 + 10 << true;
+        QTest::newRow("Space refused while the secondary button holds, let go off the button")
+            << true << Qt::RightButton << true << false << true << 3 << 3 + 4 + 10 << true;
     }
 
     void refusedLaunchLeavesTheLeverAsItWas()
@@ -133,6 +147,7 @@ private slots:
         QFETCH(bool, heldAfterTheBox);
         QFETCH(int, powerAfterTheBox);
         QFETCH(int, powerAtTheEnd);
+        QFETCH(bool, letGoOffTheButton);
 
         auto board = std::make_unique<frmQuenlo>();
         board->show();
@@ -168,14 +183,71 @@ private slots:
 
         for (int tick = 0; tick < 4; ++tick)
             board->timLever_Timer();
-        if (heldAfterTheBox)
+        if (heldAfterTheBox && letGoOffTheButton) {
+            // As the window system sends it: to the window, over the stock's caption.
+            const QPoint off = board->Label1->geometry().center();
+            QVERIFY(!board->cmdShot->geometry().contains(off));
+            QTest::mouseRelease(board->windowHandle(), button, {}, off);
+        } else if (heldAfterTheBox) {
             QTest::mouseRelease(board->cmdShot, button);
+        }
         QCOMPARE(int(board->power), powerAtTheEnd);
         QVERIFY(!board->leverOn);
         QVERIFY(!board->timLever->isActive());
         QVERIFY(!board->timTama->isActive());
         QCOMPARE(QWidget::mouseGrabber(), nullptr);
         QCOMPARE(boxes, 1);
+    }
+
+    void heldDownKeyIsOneHoldWhateverItsRepeatsSay_data()
+    {
+        QTest::addColumn<QList<int>>("ticks"); // lever ticks between the repeats
+        QTest::addColumn<bool>("marked");      // whether Qt marks the repeats as such
+        QTest::newRow("no repeat") << QList<int>{12} << false;
+        QTest::newRow("repeats marked") << QList<int>{7, 0, 1, 1, 3} << true;
+        QTest::newRow("one repeat unmarked") << QList<int>{7, 5} << false;
+        QTest::newRow("repeats unmarked between every tick") << QList<int>{7, 1, 1, 1, 1, 1, 1, 1, 1} << false;
+        QTest::newRow("repeats unmarked before the first tick") << QList<int>{0, 0, 0, 4} << false;
+    }
+
+    // Held for k lever ticks and let go, the Down key charges k + 10, however
+    // the keyboard's auto-repeat reaches the button: a release and a press for
+    // each repeat, which Qt on X11 does not always mark as repeated. Marked or
+    // not, the keyboard still holds the key until its real release.
+    void heldDownKeyIsOneHoldWhateverItsRepeatsSay()
+    {
+        QFETCH(QList<int>, ticks);
+        QFETCH(bool, marked);
+        bool keyDown = false;
+        platform::setKeyStateSource([&](const QKeyEvent &) { return keyDown; });
+        auto board = std::make_unique<frmQuenlo>();
+        board->show();
+        QVERIFY(QTest::qWaitForWindowActive(board.get()));
+        QCOMPARE(QApplication::focusWidget(), board->cmdShot);
+
+        keyDown = true;
+        QTest::keyPress(board->cmdShot, Qt::Key_Down);
+        int held = 0;
+        for (qsizetype i = 0; i < ticks.size(); ++i) {
+            if (i > 0) {
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), marked);
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), marked);
+                QApplication::sendEvent(board->cmdShot, &release);
+                QApplication::sendEvent(board->cmdShot, &press);
+            }
+            QVERIFY(board->leverOn);
+            QVERIFY(board->timLever->isActive());
+            for (int t = 0; t < ticks[i]; ++t)
+                board->timLever_Timer();
+            held += ticks[i];
+        }
+        keyDown = false;
+        QTest::keyRelease(board->cmdShot, Qt::Key_Down);
+        platform::setKeyStateSource({});
+        QVERIFY(!board->leverOn);
+        QVERIFY(!board->timLever->isActive());
+        QCOMPARE(int(board->power), held + rules::kReleasePower);
+        QVERIFY(!board->timTama->isActive());
     }
 };
 

@@ -2,11 +2,14 @@
 #include "fixture.h"
 #include "gamebutton.h"
 #include "imagecell.h"
+#include "help.h"
 #include "module1.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 // Playing through the real board window: stake, charge, launch, flight,
@@ -24,6 +27,11 @@ private slots:
     void keyboardLaunchMakesOneLap_data();
     void keyboardLaunchMakesOneLap();
     void keyboardAimsWithTheDownArrow();
+    void keyboardLaunchTakesThePowerLeftOver_data();
+    void keyboardLaunchTakesThePowerLeftOver();
+    void theKeyboardKeepsTheLaunchWhenTheWindowIsLeft_data();
+    void theKeyboardKeepsTheLaunchWhenTheWindowIsLeft();
+    void theButtonsLookOffInFlight();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void spaceWhileThePointerHoldsTheLever_data();
@@ -260,6 +268,157 @@ void Play::keyboardAimsWithTheDownArrow()
     QVERIFY(!board->leverOn && !board->timLever->isActive());
     QCOMPARE(flyToRest(board), 10);
     QVERIFY(idle());
+}
+
+void Play::keyboardLaunchTakesThePowerLeftOver_data()
+{
+    QTest::addColumn<bool>("refused"); // else slid off the button
+    QTest::newRow("after a refused launch") << true;
+    QTest::newRow("after sliding off the button") << false;
+}
+
+// Space alone laps once only when no power is left over: a launch refused
+// for its stake, or a pointer slid off the button, leaves its charge and the
+// release's 10 for the next shot, whatever launches it.
+void Play::keyboardLaunchTakesThePowerLeftOver()
+{
+    QFETCH(bool, refused);
+    startGame();
+    setPockets(rules::Empty);
+    placeBall(2);
+    QVERIFY(QTest::qWaitForWindowActive(board));
+    board->txtShotTama->setText(refused ? QStringLiteral("0") : QStringLiteral("1"));
+    QTest::mousePress(board->cmdShot, Qt::LeftButton);
+    for (int i = 0; i < 4; ++i)
+        board->timLever_Timer();
+    if (refused)
+        QTest::mouseRelease(board->cmdShot, Qt::LeftButton);
+    else
+        QTest::mouseRelease(board->cmdShot, Qt::LeftButton, {}, QPoint(-20, -20));
+    QCOMPARE(int(boxes->boxes.size()), refused ? 1 : 0);
+    QVERIFY(idle());
+    board->txtShotTama->setText(QStringLiteral("1"));
+    board->cmdShot->setFocus();
+    QTest::keyClick(board->windowHandle(), Qt::Key_Space);
+    QCOMPARE(flyToRest(board), 4 + 10);
+    QCOMPARE(int(board->tamaPos), (2 + 4 + 10) % 10);
+}
+
+enum class Away { Help, OtherWindow };
+Q_DECLARE_METATYPE(Away)
+
+void Play::theKeyboardKeepsTheLaunchWhenTheWindowIsLeft_data()
+{
+    QTest::addColumn<Away>("away");
+    QTest::addColumn<bool>("backBeforeTheRest");
+    QTest::addColumn<int>("pocket");
+    QTest::newRow("F1, Escape in flight") << Away::Help << true << int(rules::Empty);
+    QTest::newRow("another window in flight") << Away::OtherWindow << true << int(rules::Empty);
+    QTest::newRow("another window until the rest") << Away::OtherWindow << false << int(rules::Empty);
+    QTest::newRow("F1, Escape in flight, then the slot") << Away::Help << true << int(rules::Bonus);
+    QTest::newRow("another window until the slot") << Away::OtherWindow << false << int(rules::Bonus);
+}
+
+// Leaving the board while the ball runs takes the focus from the disabled
+// launch button, and coming back cannot give it to a disabled button: once
+// the ball rests, the next key must still reach it, as the keyboard sends it.
+void Play::theKeyboardKeepsTheLaunchWhenTheWindowIsLeft()
+{
+    QFETCH(Away, away);
+    QFETCH(bool, backBeforeTheRest);
+    QFETCH(int, pocket);
+    startGame();
+    setPockets(rules::Count(pocket));
+    QVERIFY(QTest::qWaitForWindowActive(board));
+    QCOMPARE(QApplication::focusWidget(), board->cmdShot);
+    QTest::keyClick(board->windowHandle(), Qt::Key_Space);
+    QVERIFY(board->timTama->isActive());
+    board->timTama_Timer();
+
+    QWidget other;
+    if (away == Away::Help) {
+        QTest::keyClick(board->windowHandle(), Qt::Key_F1);
+        QVERIFY(help::openWindow());
+        QVERIFY(QTest::qWaitForWindowActive(help::openWindow()));
+    } else {
+        other.setWindowTitle(QStringLiteral("other"));
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
+    QVERIFY(!board->isActiveWindow());
+    auto comeBack = [&] {
+        if (away == Away::Help) {
+            QTest::keyClick(help::openWindow()->windowHandle(), Qt::Key_Escape);
+            settle();
+            QVERIFY(!help::openWindow());
+        } else {
+            other.hide();
+        }
+        board->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(board));
+    };
+    if (backBeforeTheRest)
+        comeBack();
+    flyToRest(board);
+    QCOMPARE(board->slotOn, pocket == rules::Bonus);
+    if (!backBeforeTheRest)
+        comeBack();
+
+    QCOMPARE(QApplication::focusWidget(), board->cmdShot);
+    QVERIFY(QAccessible::queryAccessibleInterface(board->cmdShot)->state().focused);
+    QTest::keyClick(board->windowHandle(), Qt::Key_Space);
+    if (pocket == rules::Bonus)
+        QVERIFY(!board->slotOn && idle());
+    else
+        QVERIFY(board->timTama->isActive());
+}
+
+namespace {
+QImage cut(const QPixmap &window, QWidget *w)
+{
+    const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    return window.toImage().copy(r).convertToFormat(QImage::Format_RGB32);
+}
+
+// A control as the screen shows it now.
+QImage onScreen(QWidget *w)
+{
+    return cut(w->screen()->grabWindow(w->window()->winId()), w);
+}
+
+// The control as Qt draws its window afresh, in the state it is in.
+QImage drawnAfresh(QWidget *w)
+{
+    return cut(w->window()->grab(), w);
+}
+} // namespace
+
+// The buttons switched off for the flight look it on the screen at once, and
+// look on again once the ball rests, though nothing else moves on them: the
+// launch button keeps the focus throughout.
+void Play::theButtonsLookOffInFlight()
+{
+    startGame();
+    setPockets(rules::Empty);
+    QVERIFY(QTest::qWaitForWindowActive(board));
+    const std::array<QWidget *, 3> buttons{board->cmdShot, board->cmdTamaPlusMinus[0], board->cmdTamaPlusMinus[1]};
+    std::vector<QImage> on;
+    for (QWidget *b : buttons) {
+        on.push_back(drawnAfresh(b));
+        QTRY_COMPARE(onScreen(b), on.back());
+    }
+    QTest::keyClick(board->windowHandle(), Qt::Key_Space);
+    QVERIFY(board->timTama->isActive());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const QImage off = drawnAfresh(buttons[i]);
+        QVERIFY(off != on[i]);
+        QTRY_COMPARE(onScreen(buttons[i]), off);
+    }
+    flyToRest(board);
+    QVERIFY(idle());
+    for (size_t i = 0; i < buttons.size(); ++i)
+        QTRY_COMPARE(onScreen(buttons[i]), on[i]);
 }
 
 void Play::enterPressesTheFocusedButton_data()
