@@ -13,6 +13,7 @@
 #   sh quenlo.sh dist       the source release: quenlo-VERSION.tar.gz and its SHA-256
 #   sh quenlo.sh distcheck  the source release, unpacked without git, builds and tests offline
 #   sh quenlo.sh reproduce  two package builds in two places differ in no byte
+#   sh quenlo.sh windows    the Windows installer and zip, cross-built and tested under Wine
 #   sh quenlo.sh gnome      as root: the game on a headless GNOME Shell, read back from the shell
 set -eu
 cd "$(dirname "$0")"
@@ -258,7 +259,10 @@ gnome)
     build default --target quenlo quenlo_icons quenlo_debian_files
     sh tests/gnome/run.sh build "${2:-}"
     ;;
+windows)
+    exec sh packaging/windows/build.sh
+    ;;
 *)
-    die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | orca | bench | package | dist | distcheck | reproduce | gnome"
+    die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | orca | bench | package | dist | distcheck | reproduce | gnome | windows"
     ;;
 esac
