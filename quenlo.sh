@@ -9,19 +9,22 @@
 #   sh quenlo.sh sanitize   the test suite again, built with ASan + UBSan
 #   sh quenlo.sh leaks      whole games under valgrind: nothing of ours lost
 #   sh quenlo.sh fuzz       the stake text under libFuzzer for a minute
+#   sh quenlo.sh orca       a game under the Orca screen reader, what it says checked (as root)
 #   sh quenlo.sh bench      build and run the benchmark
 #   sh quenlo.sh package    build a .deb and check it with lintian
 #   sh quenlo.sh dist       the source release: quenlo-VERSION.tar.gz and its SHA-256
 #   sh quenlo.sh distcheck  the source release, unpacked without git, builds and tests offline
 #   sh quenlo.sh reproduce  two package builds in two places differ in no byte
+#   sh quenlo.sh windows    the Windows installer and zip, cross-built and tested under Wine
 #   sh quenlo.sh gnome      as root: the game on a headless GNOME Shell, read back from the shell
 set -eu
 cd "$(dirname "$0")"
 
 # What configuring needs; qt6-tools-dev and qt6-l10n-tools build the English
-# translation into the game. The packages the game loads at run time (its
-# fonts) CMake names, as the .deb's dependencies.
-PACKAGES="cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools"
+# translation into the game, libxcb1-dev lets it ask the X server whether a
+# key is still held. The packages the game loads at run time (its fonts)
+# CMake names, as the .deb's dependencies.
+PACKAGES="cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools libxcb1-dev"
 # The validators the installed desktop entry and metainfo are tested with, and
 # Debian's package checker with what cpack needs to build the .deb it checks.
 # python3-fonttools renames a copy of a free face into the named faces Debian
@@ -125,6 +128,12 @@ dist)      setup default git; sh packaging/dist.sh "$QUENLO_FACTS" . ;;
 distcheck) setup default git $TEST_PACKAGES; need_hardening_check; sh packaging/distcheck.sh "$QUENLO_FACTS" ;;
 reproduce) setup package dpkg-dev file git; need --no-install-recommends diffoscope-minimal
            sh packaging/reproduce.sh "$QUENLO_FACTS" ;;
+# A game under the Orca screen reader on a private headless desktop, its
+# speech checked; as root, in the Debian 13 root: sh .ci/debian trixie sh quenlo.sh orca.
+# One apt run for all; Orca's many recommends (braille, sounds) are not needed.
+orca)      need --no-install-recommends $PACKAGES orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng \
+               xvfb openbox xdotool dbus-daemon at-spi2-core
+           build default --target quenlo; sh tests/orca/run.sh "$QUENLO_GAME" "$QUENLO_BUILD_DIR/orca" ;;
 # GNOME Shell with XWayland, its screen cast and portals (Qt 6.8 reads
 # GNOME's title bar settings from the portal), Qt's Wayland plugin, and
 # Python's GObject bindings for the test that reads the shell. A desktop's
@@ -135,5 +144,7 @@ gnome)     need qt6-wayland
                python3-gi gir1.2-gdkpixbuf-2.0 xdg-desktop-portal xdg-desktop-portal-gnome
            build default --target quenlo quenlo_icons quenlo_debian_files
            sh tests/gnome/run.sh "$QUENLO_BUILD_DIR" "${2:-}" ;;
-*)         die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | bench | package | dist | distcheck | reproduce | gnome" ;;
+windows)   exec sh packaging/windows/build.sh ;;
+*)         die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | orca | bench | package | dist | distcheck |" \
+               "reproduce | gnome | windows" ;;
 esac

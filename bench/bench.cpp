@@ -94,10 +94,12 @@ void measureOnDisplay(Measurements &m)
 
 // Wall time to the first frame where a window manager reparents the window
 // before it maps and the accessibility bus answers Qt at start: waits that a
-// bare Xvfb never makes. Short runs, so at least 15 each.
+// bare Xvfb never makes. Short runs, so at least 15 each; then, on the same
+// desktop, the exec to the first mapped window, watched from outside.
 void measureOnDesktop(Measurements &m)
 {
     m.desktopRuns = std::max(m.runs, 15);
+    m.mapRuns = std::max(m.runs, 21);
     auto desk = startDesktop();
     if (!desk)
         return;
@@ -107,6 +109,10 @@ void measureOnDesktop(Measurements &m)
                                {"DBUS_SESSION_BUS_ADDRESS", desk->busAddress},
                                {"QUENLO_BENCH_MODE", "startup"}}),
               m.onDesktop, Programs, m.desktopRuns, "start-up on a desktop, display " + m.desktopName);
+    std::fprintf(stderr, "quenlo_bench: exec to the first mapped window, accessibility bus up (runs each: %d)...\n",
+                 m.mapRuns);
+    m.firstMaps = firstMapped({kPrograms[Game], kPrograms[Bare], kPrograms[Plain]}, desk->display.name,
+                              desk->busAddress, m.mapRuns);
 }
 
 // Idle, lever and flight take seconds of wall time each, so the two run side

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "probe.h"
 
+#include "vmrss.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,16 +62,7 @@ void dumpMappings(const char *moment)
 
 long rssKiB()
 {
-    std::FILE *f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    long kib = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmRSS:", 6) == 0)
-            kib = std::strtol(line + 6, nullptr, 10);
-    std::fclose(f);
-    return kib;
+    return vmRssKiB("/proc/self/status");
 }
 
 void report(const char *key, double value)
@@ -308,6 +301,10 @@ private:
 
 void attach(Side side)
 {
+    // Watched from outside (the first mapped window), the program runs as
+    // if no probe were linked in.
+    if (const char *m = std::getenv("QUENLO_BENCH_MODE"); m && std::strcmp(m, "none") == 0)
+        return;
     new Probe(std::move(side));
 }
 

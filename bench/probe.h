@@ -31,7 +31,8 @@ inline constexpr int kFlightSteps = 100;
 // main() builds its first window. QUENLO_BENCH_MODE picks how far it goes:
 // "frame" (first paint, then out at once, for counting instructions),
 // "startup" (first paint), "settings" (the settings window's memory), "open"
-// (board open and memory) or "long" (idle, lever and flight as well).
+// (board open and memory), "long" (idle, lever and flight as well) or "none"
+// (no probe at all: the bench watches the program from outside).
 void attach(Side side);
 
 } // namespace bench

@@ -106,6 +106,23 @@ void startUpRows(std::vector<Row> &rows, const Measurements &m)
                                 fmt("%.2f", onDesktop[Game][key] / onDesktop[Bare][key]), "figure only", "-"});
         }
     }
+    {
+        const std::string measure = "first mapped window, desktop and accessibility bus, " + std::to_string(m.mapRuns)
+                                    + " runs (ms, median (quartiles))";
+        if (m.firstMaps.empty()) {
+            rows.push_back({measure, "-", "-", "-", "needs Xvfb, openbox, dbus-daemon, at-spi2-core", "-"});
+        } else {
+            const FirstMap &fg = m.firstMaps[0], &fb = m.firstMaps[1], &fp = m.firstMaps[2];
+            const double r = fg.mapMs.median / fp.mapMs.median;
+            rows.push_back({measure + ", vs plain Qt", spreadText(fg.mapMs), spreadText(fp.mapMs), fmt("%.3f", r),
+                            "<= 1.02 x plain", yes(r <= 1.02)});
+            rows.push_back({measure, spreadText(fg.mapMs), spreadText(fb.mapMs),
+                            fmt("%.3f", fg.mapMs.median / fb.mapMs.median), "figure only", "-"});
+            rows.push_back({"memory 1 s after the first mapped window, vs plain Qt (MiB)", spreadText(fg.rssMiB),
+                            spreadText(fp.rssMiB), fmt("%.3f", fg.rssMiB.median / fp.rssMiB.median),
+                            "<= 1.00 x plain", yes(fg.rssMiB.median <= fp.rssMiB.median)});
+        }
+    }
     rows.push_back(ratioRow("start-up, offscreen (ms)", "%.1f", g["startup_ms"], b["startup_ms"], 1.10));
 }
 

@@ -4,6 +4,7 @@
 // The report: what the bench measured, turned into one table of rows, each
 // a figure of the game beside its baseline, the goal and whether it is met.
 
+#include "first_map.h"
 #include "odds.h"
 #include "statistics.h"
 
@@ -30,6 +31,8 @@ struct Measurements
     std::string desktopName; // empty without Xvfb and openbox
     int desktopRuns = 0;
     Series onDesktop[Programs];
+    int mapRuns = 0;
+    std::vector<FirstMap> firstMaps; // game, bare, plain; empty without the desktop and its accessibility bus
     Series timing[2]; // [game, bare]
 };
 

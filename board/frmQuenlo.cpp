@@ -93,6 +93,9 @@ void frmQuenlo::cmdTamaPlusMinus_Click(int index)
     const auto step = index == 1 ? rules::StakeStep::Down : rules::StakeStep::Up;
     const auto n = rules::stakeStep(platform::numberFromText(txtShotTama->text()), step, tama);
     txtShotTama->setText(platform::textFromNumber(n));
+    // The focus is on the button: a screen reader would not read the box.
+    //: Spoken when + or - changed the stake: %1 the stake as shown (4).
+    platform::announce(this, tr("打つ玉の数：%1").arg(txtShotTama->text()));
 }
 
 void frmQuenlo::cmdShot_MouseDown()
@@ -199,8 +202,7 @@ void frmQuenlo::timTama_Timer()
         timTama->stop();
         checkPocket();
         //: Spoken after a ball comes to rest: %1 the result as shown (YOU WIN!…), %2 the stock as shown (12/100).
-        platform::announce(this, tr("%1　残り玉の数：%2").arg(labMes->text(), labTama->text()));
-        checkResult();
+        checkResult(tr("%1　残り玉の数：%2").arg(labMes->text(), labTama->text()));
     }
 }
 
@@ -224,18 +226,23 @@ void frmQuenlo::checkPocket()
     dispTama();
 }
 
-void frmQuenlo::checkResult()
+void frmQuenlo::checkResult(const QString &news)
 {
     QString message;
     switch (rules::gameEnd(tama, Module1::utidome)) {
     case rules::GameEnd::Won: message = tr(kWon); break;
     case rules::GameEnd::Lost: message = tr(kLost); break;
-    case rules::GameEnd::None: return;
+    case rules::GameEnd::None:
+        if (!news.isEmpty())
+            platform::announce(this, news);
+        return;
     }
     message += QStringLiteral("\r\n") + tr(kAgain);
 
+    // Announced here, the news would reach a screen reader with the box that
+    // opens at once and be spoken after it, as if it answered the question.
     QPointer<frmQuenlo> self(this);
-    const auto answer = ask(message, platform::MsgButtons::YesNo, platform::MsgIcon::Information);
+    const auto answer = ask(message, platform::MsgButtons::YesNo, platform::MsgIcon::Information, news);
     if (!self || m_closeWaiting)
         return;
     if (answer == platform::MsgAnswer::Yes)
@@ -258,8 +265,15 @@ void frmQuenlo::restart()
     cmdShot->setText(tr(kShotCaption));
     changeInput(true);
     loadBoard();
-    //: Spoken when the player chose to play again: %1 the new stock as shown (10/100).
-    platform::announce(this, tr("新しいゲーム　残り玉の数：%1").arg(labTama->text()));
+    // The stake is kept from the last game; one the new stock refuses would
+    // surprise the player at the next launch.
+    const auto stake = platform::numberFromText(txtShotTama->text());
+    if (rules::checkStake(stake, tama) == rules::StakeCheck::Accepted)
+        //: Spoken when the player chose to play again: %1 the new stock as shown (10/100).
+        platform::announce(this, tr("新しいゲーム　残り玉の数：%1").arg(labTama->text()));
+    else
+        //: Spoken when the player chose to play again and the new stock refuses the stake kept from the last game: %1 the new stock as shown (10/100), %2 the stake as shown (19).
+        platform::announce(this, tr("新しいゲーム　残り玉の数：%1　打つ玉の数：%2").arg(labTama->text(), txtShotTama->text()));
 }
 
 // ------------------------------------------------------------ the slot
@@ -292,11 +306,10 @@ void frmQuenlo::stopSlot()
     slotOn = false;
     modeSlot(false);
     changeInput(true);
-    //: Spoken when the slot stops: %1 the reels as shown (777), %2 the result (GREAT BONUS!!!), %3 the stock (20/100).
-    platform::announce(this, tr("スロット %1　%2　残り玉の数：%3").arg(labSlot->text(), labMes->text(), labTama->text()));
     // A slot can empty the stock or pass the cap; without this check the game
     // would sit at 0 balls refusing every launch.
-    checkResult();
+    //: Spoken when the slot stops: %1 the reels as shown (777), %2 the result (GREAT BONUS!!!), %3 the stock (20/100).
+    checkResult(tr("スロット %1　%2　残り玉の数：%3").arg(labSlot->text(), labMes->text(), labTama->text()));
 }
 
 void frmQuenlo::checkYaku()
@@ -332,11 +345,12 @@ void frmQuenlo::giveFocusBack()
         cmdShot->setFocus(Qt::OtherFocusReason);
 }
 
-platform::MsgAnswer frmQuenlo::ask(const QString &message, platform::MsgButtons buttons, platform::MsgIcon icon)
+platform::MsgAnswer frmQuenlo::ask(const QString &message, platform::MsgButtons buttons, platform::MsgIcon icon,
+                                   const QString &heardFirst)
 {
     QPointer<frmQuenlo> self(this);
     ++m_modalDepth;
-    const auto answer = platform::messageBox(this, message, buttons, icon);
+    const auto answer = platform::messageBox(this, message, buttons, icon, heardFirst);
     if (self && --m_modalDepth == 0 && m_closeWaiting) {
         // A close asked for while the box was open waited for its answer; it
         // runs once the handler that opened the box has finished.

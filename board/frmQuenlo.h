@@ -86,7 +86,10 @@ public:
     void dispTama();
     void changeInput(bool inMode);
     void checkPocket();
-    void checkResult();
+    // News is what the player learns of the shot that just ended. While the
+    // game goes on it is announced; at its end the play-again question
+    // carries it first, so that a screen reader says it before the question.
+    void checkResult(const QString &news = {});
     void modeSlot(bool inMode);
     void checkYaku();
 
@@ -118,7 +121,8 @@ private:
     void restart();
     void stopTimers();
     void giveFocusBack();
-    platform::MsgAnswer ask(const QString &text, platform::MsgButtons buttons, platform::MsgIcon icon);
+    platform::MsgAnswer ask(const QString &text, platform::MsgButtons buttons, platform::MsgIcon icon,
+                            const QString &heardFirst = {});
 
     int m_modalDepth = 0;
     bool m_closeWaiting = false;

@@ -8,6 +8,7 @@
 #include "imagecell.h"
 #include "place.h"
 #include "timers.h"
+#include "windowrole.h"
 
 #include <QImage>
 #include <QLabel>
@@ -200,6 +201,15 @@ void frmQuenlo::buildControls()
     labTama->setAccessibleDescription(tr("残り玉の数／打ち止めの個数"));
     labMes->setAccessibleDescription(tr("結果"));
     labSlot->setAccessibleDescription(tr("スロット"));
+
+    // A screen reader reads the board from the top, as a player does: the
+    // stock, the result, the reels, the track, the pockets, then the inputs.
+    // The sprite holders are never seen, so they are not read either.
+    QList<QWidget *> readingOrder{Label1, labTama, labMes, labSlot};
+    readingOrder.append(QList<QWidget *>(imgBall.begin(), imgBall.end()));
+    readingOrder.append(QList<QWidget *>(imgTable.begin(), imgTable.end()));
+    readingOrder.append({cmdShot, txtShotTama, cmdTamaPlusMinus[0], cmdTamaPlusMinus[1], Label2});
+    platform::setReadingOrder(this, readingOrder);
 
     setTabOrder(cmdShot, txtShotTama);
     setTabOrder(txtShotTama, cmdTamaPlusMinus[0]);

@@ -28,6 +28,14 @@ set(quenlo_compile_keys
 set(quenlo_link_keys
     "-z,?(no)?relro" "-Wl,-z,relro"
     "-z,?(now|lazy)" "-Wl,-z,now")
+if(WIN32)
+    # A Windows binary is PE, not ELF: no relro. The loader's own protections
+    # are asked for in its header instead: ASLR, with high entropy, and DEP.
+    set(quenlo_link_keys
+        "--(disable-)?dynamicbase" "-Wl,--dynamicbase"
+        "--(disable-)?high-entropy-va" "-Wl,--high-entropy-va"
+        "--(disable-)?nxcompat" "-Wl,--nxcompat")
+endif()
 
 # quenlo_hardening(KIND KEYS FROM_DPKG BUILDER_FLAGS OUT): the flags to put
 # before the builder's own for one kind (compile or link).
@@ -80,8 +88,12 @@ endfunction()
 if(QUENLO_HARDENING)
     set(dpkg_compile)
     set(dpkg_link)
-    find_program(QUENLO_DPKG_BUILDFLAGS dpkg-buildflags)
-    mark_as_advanced(QUENLO_DPKG_BUILDFLAGS)
+    # dpkg-buildflags speaks for the build machine's own binaries, not for a
+    # cross-built Windows one.
+    if(NOT CMAKE_CROSSCOMPILING)
+        find_program(QUENLO_DPKG_BUILDFLAGS dpkg-buildflags)
+        mark_as_advanced(QUENLO_DPKG_BUILDFLAGS)
+    endif()
     if(QUENLO_DPKG_BUILDFLAGS)
         foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
             execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all

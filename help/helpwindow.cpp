@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "helpwindow.h"
 
+#include "announce.h"
 #include "fonts.h"
+#include "helpbrowser.h"
 #include "helptext.h"
 #include "windowrole.h"
 
 #include <QKeySequence>
 #include <QShortcut>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace help {
@@ -33,15 +34,14 @@ HelpWindow::HelpWindow(QWidget *parent)
     setFont(platform::windowDefaultFont());
     resize(kSize);
 
-    m_browser = new QTextBrowser(this);
+    m_browser = new HelpBrowser(this);
     m_browser->setObjectName(QStringLiteral("helpText"));
     QFont text = platform::windowDefaultFont();
     text.setPointSizeF(kTextPoints);
     m_browser->setFont(text);
-    // The keys scroll the page itself. A keyboard caret would stick: moved up
-    // line by line, Qt 6.4's stops for good at some of the places where a
-    // Japanese line wraps, which move with the window's width.
-    m_browser->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A screen reader speaks the line under a caret; a sighted player reads
+    // the page and scrolls it.
+    m_browser->setFollowsCaret(platform::readerListening());
     m_browser->setOpenLinks(false);
     m_browser->setFrameShape(QFrame::NoFrame);
     m_browser->document()->setDocumentMargin(kMargin);

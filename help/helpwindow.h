@@ -3,12 +3,12 @@
 
 #include <QWidget>
 
-class QTextBrowser;
-
 namespace help {
 
+class HelpBrowser;
+
 // The help: one read-only document with its headings, in the game's face,
-// read by the keyboard's arrows and page keys, closed by Escape. It deletes
+// read by the keyboard's arrows, page keys and H, closed by Escape. It deletes
 // itself when closed and never counts as a window that keeps the program.
 class HelpWindow : public QWidget
 {
@@ -16,10 +16,10 @@ class HelpWindow : public QWidget
 public:
     explicit HelpWindow(QWidget *parent = nullptr);
 
-    QTextBrowser *browser() const { return m_browser; }
+    HelpBrowser *browser() const { return m_browser; }
 
 private:
-    QTextBrowser *m_browser;
+    HelpBrowser *m_browser;
 };
 
 } // namespace help

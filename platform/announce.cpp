@@ -21,7 +21,23 @@ AnnouncementListener &listener()
     static AnnouncementListener l;
     return l;
 }
+
+bool &pretending()
+{
+    static bool p = false;
+    return p;
+}
 } // namespace
+
+bool readerListening()
+{
+    return pretending() || QAccessible::isActive();
+}
+
+void pretendReaderListening(bool listening)
+{
+    pretending() = listening;
+}
 
 bool announce(QWidget *source, const QString &text)
 {

@@ -15,6 +15,12 @@ namespace platform {
 // whether it was passed on.
 bool announce(QWidget *source, const QString &text);
 
+// Whether a screen reader, or another assistive technology, follows the
+// program now. Offscreen Qt knows of none; tests say there is one with
+// pretendReaderListening.
+bool readerListening();
+void pretendReaderListening(bool listening);
+
 // Tests hear every text announce() is given, whichever Qt runs them.
 // An empty listener stops it.
 using AnnouncementListener = std::function<void(QWidget *source, const QString &text)>;

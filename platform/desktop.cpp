@@ -7,6 +7,7 @@
 #include <QVersionNumber>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
@@ -45,6 +46,15 @@ bool qtDrawsGnomeTitleBars()
 }
 
 } // namespace
+
+bool desktopSessionFound()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
+}
 
 QByteArray platformRequest(int argc, char *argv[])
 {

@@ -7,6 +7,10 @@
 // and the window system Qt is asked for.
 namespace platform {
 
+// Whether the game may open a window here: Windows always has its desktop; on
+// X11 and Wayland one is named by DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM.
+bool desktopSessionFound();
+
 // Call once, before the QApplication exists. Names the desktop entry, so that
 // a desktop that lists windows (GNOME's top bar, overview and Alt+Tab) shows
 // the entry's name and icon; on Wayland this is the window's app id. Then

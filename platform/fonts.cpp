@@ -4,11 +4,41 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
 const QString kIpaP = QStringLiteral("IPAPGothic");
 const QString kNoto = QStringLiteral("Noto Sans CJK JP");
+const QString kMsPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+const QString kMeiryo = QStringLiteral("メイリオ");
+
+// The system's own gothics for a named face (empty: the windows' default),
+// closest first. On Windows the face itself comes first by its English name,
+// the one every Windows lists it under, whatever its display language; then
+// MS UI Gothic, drawn as MS PGothic, or Meiryo UI beside Meiryo, which come
+// with the Japanese fonts; then Yu Gothic UI, which every Windows 10 and 11
+// has. Elsewhere the free faces below are the system's.
+QStringList systemGothics(const QString &face)
+{
+#ifdef Q_OS_WIN
+    const QString yu = QStringLiteral("Yu Gothic UI");
+    if (face == kMeiryo)
+        return {QStringLiteral("Meiryo"), QStringLiteral("Meiryo UI"), yu};
+    return {QStringLiteral("MS PGothic"), QStringLiteral("MS UI Gothic"), yu};
+#else
+    Q_UNUSED(face);
+    return {};
+#endif
+}
+
+// A face's substitutes: the system's gothics, then IPAPGothic, drawn to the
+// metrics of MS PGothic, and Noto Sans CJK JP (the faces Wine offers too).
+QStringList gothicsFor(const QString &face)
+{
+    return systemGothics(face) << kIpaP << kNoto;
+}
 
 // QFontDatabase::families() lists a face under one family name, for these
 // faces the English one ("Meiryo", "MS PGothic"), so a look-up in that list
@@ -22,14 +52,17 @@ bool installed(const QString &family)
     return QFontDatabase::isSmoothlyScalable(family);
 }
 
-// IPAPGothic holds every glyph the game writes (Latin, kana, the kanji of its
-// captions and boxes). Telling Qt not to merge in fallback faces spares a
-// fontconfig fallback search per face and script before the first frame,
-// about a tenth of the start-up. Where the face is missing, merging stays on
+// IPAPGothic, like the Windows gothics, holds every glyph the game writes
+// (Latin, kana, the kanji of its captions and boxes). Telling Qt not to merge
+// in fallback faces spares a fontconfig fallback search per face and script
+// before the first frame, about a tenth of the start-up. Where the face is missing, merging stays on
 // so that no caption can lose its kana.
 void settleStrategy(QFont &f)
 {
-    static const bool complete = installed(kIpaP);
+    static const bool complete = [] {
+        const QStringList gothics = systemGothics({}) << kIpaP;
+        return std::any_of(gothics.cbegin(), gothics.cend(), installed);
+    }();
     if (complete)
         f.setStyleStrategy(QFont::NoFontMerging);
 }
@@ -38,14 +71,14 @@ void settleStrategy(QFont &f)
 
 void installFontSubstitutions()
 {
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), QStringList{kIpaP, kNoto});
-    QFont::insertSubstitutions(QStringLiteral("メイリオ"), QStringList{kIpaP, kNoto});
+    QFont::insertSubstitutions(kMsPGothic, gothicsFor(kMsPGothic));
+    QFont::insertSubstitutions(kMeiryo, gothicsFor(kMeiryo));
 }
 
 QFont windowDefaultFont()
 {
     QFont f;
-    f.setFamilies(QStringList{kIpaP, kNoto});
+    f.setFamilies(gothicsFor({}));
     f.setPointSizeF(9);
     settleStrategy(f);
     return f;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "gamebutton.h"
 
+#include "keystate.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -116,7 +118,9 @@ void GameButton::keyReleaseEvent(QKeyEvent *e)
         QPushButton::keyReleaseEvent(e);
         return;
     }
-    if (!e->isAutoRepeat())
+    // A release the keyboard does not mean: the key is still down, and the
+    // press that follows is its repeat, which keyPressEvent ignores.
+    if (!e->isAutoRepeat() && !(m_holdKeyDown && keyStillDown(*e)))
         letGoOfHoldKey();
     e->accept();
 }

@@ -15,6 +15,14 @@ MsgResponder &responder()
     static MsgResponder r;
     return r;
 }
+
+// What a screen reader hears of a box: heardFirst, then the text, a line each.
+QString spokenText(const QString &text, const QString &heardFirst)
+{
+    QString spoken = text;
+    spoken.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return heardFirst.isEmpty() ? spoken : heardFirst + QLatin1Char('\n') + spoken;
+}
 } // namespace
 
 void setMessageResponder(MsgResponder r)
@@ -22,10 +30,11 @@ void setMessageResponder(MsgResponder r)
     responder() = std::move(r);
 }
 
-MsgAnswer messageBox(QWidget *parent, const QString &text, MsgButtons buttons, MsgIcon icon)
+MsgAnswer messageBox(QWidget *parent, const QString &text, MsgButtons buttons, MsgIcon icon,
+                     const QString &heardFirst)
 {
     if (responder())
-        return responder()(MsgRequest{parent, text, buttons, icon});
+        return responder()(MsgRequest{parent, text, buttons, icon, heardFirst});
 
     const auto qicon = icon == MsgIcon::Critical ? QMessageBox::Critical : QMessageBox::Information;
     const auto qbuttons = buttons == MsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
@@ -44,6 +53,7 @@ MsgAnswer messageBox(QWidget *parent, const QString &text, MsgButtons buttons, M
         no->setText(QCoreApplication::translate("MessageBox", "いいえ(&N)"));
     if (QAbstractButton *ok = box->button(QMessageBox::Ok))
         ok->setText(QCoreApplication::translate("MessageBox", "OK"));
+    box->setAccessibleDescription(spokenText(text, heardFirst));
     const int chosen = box->exec();
     delete box.data();
     if (buttons == MsgButtons::Ok)

@@ -10,6 +10,7 @@
 #include "random.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -89,6 +90,7 @@ struct MessageLog
 struct RealBox
 {
     QString title, text;
+    QString description; // what a screen reader reads first
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     int seen = 0;
@@ -104,6 +106,7 @@ struct RealBox
             ++seen;
             title = box->windowTitle();
             text = box->text();
+            description = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
             icon = box->icon();
             buttons = box->standardButtons();
             // A box without that button still closes, so a fault cannot hang the suite.

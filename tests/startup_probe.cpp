@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Linked with the game's own main(): once main() has set everything up and
-// its loop runs, prints what the first window says and the size it is drawn
-// at, one "key<TAB>text" line each, and quits the way the quit button does.
+// its loop runs, prints what the first window says, the size it is drawn
+// at and which of Qt's warnings get through, one "key<TAB>text" line each,
+// and quits the way the quit button does.
 
 #include "frmTitle.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QTimer>
 
@@ -28,6 +30,10 @@ void report()
             out << QStringLiteral("frmTitle\t") + t->windowTitle() << QStringLiteral("frmTitle.Label1\t") + t->Label1->text()
                 << QStringLiteral("frmTitle.cmdPlay\t") + t->cmdPlay->text()
                 << QStringLiteral("frmTitle.picture\t%1x%2").arg(picture(t).width()).arg(picture(t).height());
+    // Which of Qt's warnings the program lets through to its standard error.
+    for (const char *category : {"default", "qt.accessibility.atspi", "qt.qpa.xcb"})
+        out << QStringLiteral("journal.%1\t%2")
+                   .arg(QLatin1String(category), QLatin1String(QLoggingCategory(category).isWarningEnabled() ? "on" : "off"));
     const QByteArray bytes = out.join(QLatin1Char('\n')).toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);

@@ -102,6 +102,7 @@ private slots:
     void namesOfControls();
     void cellsAreImagesSayingWhatTheyShow();
     void spriteHoldersAreNotShown();
+    void theBoardReadsFromTheTop();
     void labelsExposeTheirText();
     void keyboardShotMovesTheSpokenBall_data();
     void keyboardShotMovesTheSpokenBall();
@@ -171,7 +172,8 @@ void tst_accessibility::everyControlIsNamedInJapanese()
             break;
         }
     }
-    QCOMPARE(controls, isBoard ? 4 + 20 + 4 : 2 + 3 + 3 + 2);
+    // The board: twenty cells and four inputs; its sprite holders are not read.
+    QCOMPARE(controls, isBoard ? 20 + 4 : 2 + 3 + 3 + 2);
 }
 
 void tst_accessibility::namesOfControls_data()
@@ -235,16 +237,45 @@ void tst_accessibility::spriteHoldersAreNotShown()
 {
     board->show();
     QVERIFY(QTest::qWaitForWindowExposed(board.get()));
+    const auto reached = walk(accessible(board.get()));
     for (auto *s : board->imgSample) {
         const auto state = accessible(s)->state();
         QVERIFY(state.invisible);
         QVERIFY(state.offscreen);
         QVERIFY(nameOf(s).startsWith(QStringLiteral("絵の見本")));
+        // Nor are they there for a reader walking the window.
+        QVERIFY(!reached.contains(accessible(s)));
     }
     for (auto *c : board->imgBall) {
         QVERIFY(!accessible(c)->state().invisible);
         QVERIFY(!accessible(c)->state().offscreen);
     }
+}
+
+void tst_accessibility::theBoardReadsFromTheTop()
+{
+    // As a player reads the window: the stock, the result, the reels, the ten
+    // cells of the track and the ten pockets in the ball's order, then the
+    // inputs from left to right, whatever order the widgets are painted in.
+    QStringList expected{QStringLiteral("Label1"), QStringLiteral("labTama"), QStringLiteral("labMes"),
+                         QStringLiteral("labSlot")};
+    for (int i = 0; i < rules::kCells; ++i)
+        expected << QStringLiteral("imgBall(%1)").arg(i);
+    for (int i = 0; i < rules::kCells; ++i)
+        expected << QStringLiteral("imgTable(%1)").arg(i);
+    expected << QStringLiteral("cmdShot") << QStringLiteral("txtShotTama") << QStringLiteral("cmdTamaPlusMinus(0)")
+             << QStringLiteral("cmdTamaPlusMinus(1)") << QStringLiteral("Label2");
+    board->show();
+    QVERIFY(QTest::qWaitForWindowExposed(board.get()));
+    QAccessibleInterface *window = accessible(board.get());
+    QStringList read;
+    for (int i = 0; i < window->childCount(); ++i)
+        read << window->child(i)->object()->objectName();
+    QCOMPARE(read, expected);
+    QCOMPARE(nameOf(board->Label1) + nameOf(board->labTama), QStringLiteral("残り玉の数：10/100"));
+    // The painting order stays the layout's: the first pocket lies at the back.
+    QCOMPARE(board->findChildren<platform::ImageCell *>(Qt::FindDirectChildrenOnly).at(4)->objectName(),
+             QStringLiteral("imgTable(0)"));
 }
 
 void tst_accessibility::labelsExposeTheirText()

@@ -5,6 +5,7 @@
 // keys the windows answer, key by key.
 
 #include "fixture.h"
+#include "announce.h"
 #include "gamebutton.h"
 #include "help.h"
 #include "helptext.h"
@@ -16,11 +17,15 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QRegularExpression>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextBrowser>
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -99,6 +104,8 @@ Key keyNamed(const QString &name)
         {QStringLiteral("F1"), {Qt::Key_F1, Qt::NoModifier, {}}},
         {QStringLiteral("Page Up"), {Qt::Key_PageUp, Qt::NoModifier, {}}},
         {QStringLiteral("Page Down"), {Qt::Key_PageDown, Qt::NoModifier, {}}},
+        {QStringLiteral("H"), {Qt::Key_H, Qt::NoModifier, QStringLiteral("h")}},
+        {QStringLiteral("Shift+H"), {Qt::Key_H, Qt::ShiftModifier, QStringLiteral("H")}},
     };
     if (const auto it = named.find(name); it != named.end())
         return it->second;
@@ -130,7 +137,7 @@ const std::map<QString, std::set<QString>> &handledKeys()
         {QStringLiteral("keys-settings"), {"Tab", "Shift+Tab", "←", "→", "↑", "↓", "Space", "Enter", "F1"}},
         {QStringLiteral("keys-board"), {"Tab", "Shift+Tab", "←", "→", "↑", "↓", "Space", "Enter", "0", "9", "F1"}},
         {QStringLiteral("keys-box"), {"Enter", "Space", "Esc"}},
-        {QStringLiteral("keys-help"), {"↑", "↓", "Page Up", "Page Down", "Esc"}},
+        {QStringLiteral("keys-help"), {"↑", "↓", "Page Up", "Page Down", "H", "Shift+H", "Esc"}},
     };
     return keys;
 }
@@ -138,6 +145,46 @@ const std::map<QString, std::set<QString>> &handledKeys()
 QStringList sorted(const std::set<QString> &s)
 {
     return QStringList(s.begin(), s.end());
+}
+
+// The headings of the help as its text writes them, in order.
+QStringList headingsOf(const QString &html)
+{
+    QStringList headings;
+    QXmlStreamReader xml(QStringLiteral("<help>") + html + QStringLiteral("</help>"));
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement
+            && QRegularExpression(QStringLiteral("^h[1-6]$")).match(xml.name().toString()).hasMatch())
+            headings << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    return headings;
+}
+
+// Where every line of the page starts, top to bottom, as its layout breaks it.
+QList<int> lineStarts(const QTextDocument *doc)
+{
+    QList<int> starts;
+    // The whole page laid out first: it does so only when it has time.
+    doc->documentLayout()->documentSize();
+    doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        for (int i = 0; i < block.layout()->lineCount(); ++i)
+            starts << block.position() + block.layout()->lineAt(i).textStart();
+    return starts;
+}
+
+// Opens the help, as a screen reader would find it when one is listening.
+QTextBrowser *openHelpForAReader(int width)
+{
+    platform::pretendReaderListening(true);
+    frmTitle::open();
+    help::show();
+    QWidget *h = help::openWindow();
+    if (!h || !QTest::qWaitForWindowActive(h))
+        return nullptr;
+    h->resize(width, h->height());
+    QCoreApplication::processEvents();
+    return helpText();
 }
 
 } // namespace
@@ -166,6 +213,11 @@ private slots:
     void listedKeyWorks_data();
     void listedKeyWorks();
 
+    void aReaderReadsItLineByLine_data();
+    void aReaderReadsItLineByLine();
+    void aReaderGoesFromHeadingToHeading();
+    void aReaderReadingItAllScrollsItQuietly();
+
 private:
     frmQuenlo *openBoard();
     MessageLog *boxes = nullptr;
@@ -180,6 +232,8 @@ void tst_help::init()
 
 void tst_help::cleanup()
 {
+    platform::pretendReaderListening(false);
+    platform::setAnnouncementListener({});
     platform::useLanguage(Language::Japanese);
     closeAllWindows();
     delete boxes;
@@ -475,6 +529,10 @@ void tst_help::oneDocumentWithHeadings()
     QCOMPARE(t->text(0, t->characterCount()), text->document()->toPlainText());
     QVERIFY(a->state().readOnly);
     QVERIFY(a->state().focused);
+    // A text, read at its caret line by line: Qt makes a read-only text edit
+    // a label, whose whole text a reader speaks as one when it takes the focus.
+    QCOMPARE(a->role(), QAccessible::EditableText);
+    QVERIFY(!a->editableTextInterface());
 }
 
 // ------------------------------------------------------------ the keys
@@ -657,6 +715,22 @@ void tst_help::listedKeyWorks()
             QVERIFY(!h);
             return;
         }
+        if (key.key == Qt::Key_H) {
+            // From the top the next heading, from the end the previous one, in sight.
+            const bool forward = !key.modifiers;
+            if (!forward) {
+                text->moveCursor(QTextCursor::End);
+                bar->setValue(bar->maximum());
+            }
+            const int from = text->textCursor().position();
+            press(text, key);
+            QVERIFY(text->textCursor().block().blockFormat().headingLevel() > 0);
+            QVERIFY(forward ? text->textCursor().position() > from : text->textCursor().position() < from);
+            QVERIFY(text->viewport()->rect().contains(text->cursorRect()));
+            if (forward)
+                QVERIFY(bar->value() > 0);
+            return;
+        }
         const bool down = key.key == Qt::Key_Down || key.key == Qt::Key_PageDown;
         if (!down)
             bar->setValue(bar->maximum());
@@ -667,6 +741,132 @@ void tst_help::listedKeyWorks()
     } else {
         QFAIL("a list of keys no test knows");
     }
+}
+
+// ------------------------------------------------------------ a reader
+
+void tst_help::aReaderReadsItLineByLine_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<int>("width");
+    // Where a Japanese line wraps moves with the width; Qt 6.4's own move up
+    // a line sticks at some of those places (at 243 and 249 px, for one).
+    for (int width : {440, 243, 249, 300, 361, 517, 640})
+        QTest::addRow("%d px", width) << Language::Japanese << width;
+    QTest::newRow("English") << Language::English << 440;
+}
+
+// With a screen reader the arrows move a caret through every line of the
+// page, once each, down to the end and up again, and the reader is given the
+// line the caret lands on; the page keeps the caret in sight.
+void tst_help::aReaderReadsItLineByLine()
+{
+    QFETCH(Language, language);
+    QFETCH(int, width);
+    QCOMPARE(platform::useLanguage(language), language);
+    QTextBrowser *text = openHelpForAReader(width);
+    QVERIFY(text);
+    QCOMPARE(text->width(), width);
+    const QList<int> lines = lineStarts(text->document());
+    QVERIFY(lines.size() > 30);
+    QAccessibleTextInterface *reader = QAccessible::queryAccessibleInterface(text)->textInterface();
+    QVERIFY(reader);
+
+    const auto landOn = [&](int expected) {
+        const int at = text->textCursor().position();
+        if (at != expected)
+            return QStringLiteral("the caret is at %1, not at the line starting %2").arg(at).arg(expected);
+        QTextBlock block = text->document()->findBlock(at);
+        const QTextLine line = block.layout()->lineForTextPosition(at - block.position());
+        const QString shown = block.text().mid(line.textStart(), line.textLength()).trimmed();
+        int start = 0, end = 0;
+        const QString heard = reader->textAtOffset(reader->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed();
+        if (heard != shown)
+            return QStringLiteral("the reader is given \"%1\" for the line \"%2\"").arg(heard, shown);
+        if (!text->viewport()->rect().contains(text->cursorRect()))
+            return QStringLiteral("the line starting %1 is out of sight").arg(at);
+        return QString();
+    };
+    QCOMPARE(landOn(0), QString());
+    // Up from the very end, the caret at the right of the last line: where
+    // Qt's own move up a line sticks.
+    QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(text->textCursor().position(), text->document()->characterCount() - 1);
+    for (int i = int(lines.size()) - 2; i >= 0; --i) {
+        QTest::keyClick(text, Qt::Key_Up);
+        QCOMPARE(landOn(lines[i]), QString());
+    }
+    QTest::keyClick(text, Qt::Key_Up);
+    QCOMPARE(landOn(0), QString());
+    for (int i = 1; i < lines.size(); ++i) {
+        QTest::keyClick(text, Qt::Key_Down);
+        QCOMPARE(landOn(lines[i]), QString());
+    }
+    QTest::keyClick(text, Qt::Key_Down);
+    QCOMPARE(landOn(lines.last()), QString());
+    text->moveCursor(QTextCursor::Start);
+    // A page down and back up lands on lines too, further on and back at the top.
+    QTest::keyClick(text, Qt::Key_PageDown);
+    const int paged = int(lines.indexOf(text->textCursor().position()));
+    QVERIFY(paged > 5);
+    QCOMPARE(landOn(lines[paged]), QString());
+    QTest::keyClick(text, Qt::Key_PageUp);
+    QCOMPARE(landOn(0), QString());
+}
+
+// H and Shift+H take the caret from heading to heading and announce each.
+void tst_help::aReaderGoesFromHeadingToHeading()
+{
+    QStringList heard;
+    platform::setAnnouncementListener([&](QWidget *, const QString &t) { heard << t; });
+    QTextBrowser *text = openHelpForAReader(440);
+    QVERIFY(text);
+    const QStringList headings = headingsOf(help::document());
+    QVERIFY(headings.size() > 8);
+    for (int i = 1; i < headings.size(); ++i)
+        QTest::keyClick(text, Qt::Key_H);
+    QTest::keyClick(text, Qt::Key_H); // past the last one: nowhere to go, nothing said
+    QCOMPARE(heard, headings.mid(1));
+    QCOMPARE(text->textCursor().block().text(), headings.last());
+    heard.clear();
+    for (int i = int(headings.size()) - 2; i >= 0; --i)
+        QTest::keyClick(text, Qt::Key_H, Qt::ShiftModifier);
+    QStringList back = headings.mid(0, headings.size() - 1);
+    std::reverse(back.begin(), back.end());
+    QCOMPARE(heard, back);
+    QCOMPARE(text->textCursor().position(), 0);
+}
+
+namespace {
+QStringList g_messages;
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &m)
+{
+    g_messages << m;
+}
+} // namespace
+
+// A reader's say-all asks the page to bring each stretch it reads into sight.
+void tst_help::aReaderReadingItAllScrollsItQuietly()
+{
+    QTextBrowser *text = openHelpForAReader(440);
+    QVERIFY(text);
+    QAccessibleTextInterface *reader = QAccessible::queryAccessibleInterface(text)->textInterface();
+    // The last heading, far below the top.
+    QTextBlock block = text->document()->lastBlock();
+    while (block.isValid() && block.blockFormat().headingLevel() == 0)
+        block = block.previous();
+    QVERIFY(block.isValid());
+    const QString last = block.text();
+    const int at = block.position();
+    QCOMPARE(text->verticalScrollBar()->value(), 0);
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    reader->scrollToSubstring(at, at + int(last.size()));
+    qInstallMessageHandler(previous);
+    QCOMPARE(g_messages, QStringList());
+    QTextCursor c(text->document());
+    c.setPosition(at);
+    QVERIFY(text->viewport()->rect().contains(text->cursorRect(c)));
 }
 
 QTEST_MAIN(tst_help)

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The lever under hands that do several things at once: a pointer held on the
 // launch button while the keyboard launches, through a flight into the slot,
-// and a lever whose timer goes on ticking while a refusal box is read.
+// a lever whose timer goes on ticking while a refusal box is read, and a key
+// held long enough for the keyboard to repeat it.
 
 #include "frmQuenlo.h"
 #include "gamebutton.h"
+#include "keystate.h"
 #include "messagebox.h"
 #include "module1.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -194,6 +197,57 @@ private slots:
         QVERIFY(!board->timTama->isActive());
         QCOMPARE(QWidget::mouseGrabber(), nullptr);
         QCOMPARE(boxes, 1);
+    }
+
+    void heldDownKeyIsOneHoldWhateverItsRepeatsSay_data()
+    {
+        QTest::addColumn<QList<int>>("ticks"); // lever ticks between the repeats
+        QTest::addColumn<bool>("marked");      // whether Qt marks the repeats as such
+        QTest::newRow("no repeat") << QList<int>{12} << false;
+        QTest::newRow("repeats marked") << QList<int>{7, 0, 1, 1, 3} << true;
+        QTest::newRow("one repeat unmarked") << QList<int>{7, 5} << false;
+        QTest::newRow("repeats unmarked between every tick") << QList<int>{7, 1, 1, 1, 1, 1, 1, 1, 1} << false;
+        QTest::newRow("repeats unmarked before the first tick") << QList<int>{0, 0, 0, 4} << false;
+    }
+
+    // Held for k lever ticks and let go, the Down key charges k + 10, however
+    // the keyboard's auto-repeat reaches the button: a release and a press for
+    // each repeat, which Qt on X11 does not always mark as repeated. Marked or
+    // not, the keyboard still holds the key until its real release.
+    void heldDownKeyIsOneHoldWhateverItsRepeatsSay()
+    {
+        QFETCH(QList<int>, ticks);
+        QFETCH(bool, marked);
+        bool keyDown = false;
+        platform::setKeyStateSource([&](const QKeyEvent &) { return keyDown; });
+        auto board = std::make_unique<frmQuenlo>();
+        board->show();
+        QVERIFY(QTest::qWaitForWindowActive(board.get()));
+        QCOMPARE(QApplication::focusWidget(), board->cmdShot);
+
+        keyDown = true;
+        QTest::keyPress(board->cmdShot, Qt::Key_Down);
+        int held = 0;
+        for (qsizetype i = 0; i < ticks.size(); ++i) {
+            if (i > 0) {
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), marked);
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), marked);
+                QApplication::sendEvent(board->cmdShot, &release);
+                QApplication::sendEvent(board->cmdShot, &press);
+            }
+            QVERIFY(board->leverOn);
+            QVERIFY(board->timLever->isActive());
+            for (int t = 0; t < ticks[i]; ++t)
+                board->timLever_Timer();
+            held += ticks[i];
+        }
+        keyDown = false;
+        QTest::keyRelease(board->cmdShot, Qt::Key_Down);
+        platform::setKeyStateSource({});
+        QVERIFY(!board->leverOn);
+        QVERIFY(!board->timLever->isActive());
+        QCOMPARE(int(board->power), held + rules::kReleasePower);
+        QVERIFY(!board->timTama->isActive());
     }
 };
 

@@ -818,7 +818,8 @@ private slots:
     void initTestCase()
     {
         g_testHandler = qInstallMessageHandler(quietShaper);
-        for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+        // The fatal signals of standard C, which every system the game runs on has.
+        for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL})
             std::signal(sig, onFatalSignal);
 #ifdef QUENLO_MONKEY_SANITIZED
         __sanitizer_set_death_callback(printTrail);

@@ -12,7 +12,9 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMessageBox>
+#include <QProcess>
 #include <QtTest>
 
 #include <memory>
@@ -39,6 +41,13 @@ struct Ears
         platform::setAnnouncementListener({});
         QObject::disconnect(focus);
     }
+    // A box is heard when it opens, in turn with the announcements.
+    void hearBoxes(MessageLog &log)
+    {
+        log.whileOpen = [this, &log] {
+            heard << QStringLiteral("[box] %1 | %2").arg(log.boxes.back().heardFirst, log.boxes.back().text);
+        };
+    }
 };
 
 QString ja(const char *s)
@@ -61,6 +70,13 @@ private slots:
     void messageBoxesKeepTheirOwnRole();
     void eachOutcomeIsSpokenOnceAndTheFocusStays_data();
     void eachOutcomeIsSpokenOnceAndTheFocusStays();
+    void theStakeIsSpokenWhenAButtonChangesIt_data();
+    void theStakeIsSpokenWhenAButtonChangesIt();
+    void aRestartSaysAStakeTheNewStockRefuses_data();
+    void aRestartSaysAStakeTheNewStockRefuses();
+    void everyBoxIsReadInItsOwnWords_data();
+    void everyBoxIsReadInItsOwnWords();
+    void theProgramKeepsTheBridgeOutOfTheJournal();
     void nothingIsSpokenWhileTheBallFliesOrTheReelsSpin();
     void holdingDownWhileLaunchingStillLetsGoOfTheLever();
     void anAnnouncementReachesQtAsOneEventOrNone();
@@ -129,8 +145,16 @@ void tst_speech::bothWindowsAreFramesNamedByTheirTitles()
     QCOMPARE(i->role(), QAccessible::Window);
     QCOMPARE(i->text(QAccessible::Name), title);
     QCOMPARE(w->windowTitle(), title);
-    // Still the parent of every control, as before.
-    QCOMPARE(i->childCount(), int(w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size()));
+    // The parent of every control it lists, each found where it is listed.
+    // The board leaves out the four sprite holders, which are never seen.
+    const int widgets = int(w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size());
+    QCOMPARE(i->childCount(), isBoard ? widgets - 4 : widgets);
+    for (int k = 0; k < i->childCount(); ++k) {
+        QAccessibleInterface *child = i->child(k);
+        QVERIFY(child);
+        QCOMPARE(child->parent()->object(), w.get());
+        QCOMPARE(i->indexOfChild(child), k);
+    }
     QVERIFY(i->state().active);
 }
 
@@ -181,13 +205,22 @@ void tst_speech::eachOutcomeIsSpokenOnceAndTheFocusStays_data()
     QTest::newRow("stop before the first spin") << ja_ << int(rules::Bonus) << 1 << QList<int>{} << none
                                                 << QStringList{ja("BONUS CHANCE!　残り玉の数：10/100"),
                                                                ja("スロット 999　BIG BONUS!!　残り玉の数：15/100")};
-    // The question's box is spoken by the reader as a box: not announced again.
-    QTest::newRow("game over, play again") << ja_ << int(rules::Empty) << 10 << QList<int>{} << yes
-                                           << QStringList{ja("YOU LOSE　残り玉の数：0/100"),
-                                                          ja("新しいゲーム　残り玉の数：10/100")};
+    // The result that ends the game comes first in the question's box, which
+    // the reader speaks as a box: announced on its own it would be heard after
+    // the question. "[box] heard first | text" is what the box carries.
+    QTest::newRow("game over, play again")
+        << ja_ << int(rules::Empty) << 10 << QList<int>{} << yes
+        << QStringList{ja("[box] YOU LOSE　残り玉の数：0/100 | 残念でした。　ゲームオーバーです\r\nもう一度しますか？"),
+                       ja("新しいゲーム　残り玉の数：10/100")};
     QTest::newRow("slot empties the stock, play again")
         << ja_ << int(rules::Bonus) << 10 << QList<int>{1, 2, 3} << yes
-        << QStringList{ja("BONUS CHANCE!　残り玉の数：10/100"), ja("スロット 123　NO BONUS　残り玉の数：0/100"),
+        << QStringList{ja("BONUS CHANCE!　残り玉の数：10/100"),
+                       ja("[box] スロット 123　NO BONUS　残り玉の数：0/100 | 残念でした。　ゲームオーバーです\r\nもう一度しますか？"),
+                       ja("新しいゲーム　残り玉の数：10/100")};
+    QTest::newRow("777 reaches the cap, play again")
+        << ja_ << int(rules::Bonus) << 10 << QList<int>{7, 7, 7} << yes
+        << QStringList{ja("BONUS CHANCE!　残り玉の数：10/100"),
+                       ja("[box] スロット 777　GREAT BONUS!!!　残り玉の数：110/100 | おめでとう！ 打ち止めです！\r\nもう一度しますか？"),
                        ja("新しいゲーム　残り玉の数：10/100")};
 
     QTest::newRow("English: win pocket") << en_ << int(rules::Win) << 1 << QList<int>{} << none
@@ -198,7 +231,8 @@ void tst_speech::eachOutcomeIsSpokenOnceAndTheFocusStays_data()
                        QStringLiteral("Slot 440: NORM BONUS!, balls left: 13/100")};
     QTest::newRow("English: game over, play again")
         << en_ << int(rules::Empty) << 10 << QList<int>{} << yes
-        << QStringList{QStringLiteral("YOU LOSE, balls left: 0/100"), QStringLiteral("New game. Balls left: 10/100")};
+        << QStringList{QStringLiteral("[box] YOU LOSE, balls left: 0/100 | Too bad. Game over.\r\nPlay again?"),
+                       QStringLiteral("New game. Balls left: 10/100")};
 }
 
 void tst_speech::eachOutcomeIsSpokenOnceAndTheFocusStays()
@@ -217,6 +251,7 @@ void tst_speech::eachOutcomeIsSpokenOnceAndTheFocusStays()
     board->txtShotTama->setText(QString::number(stake));
 
     Ears ears;
+    ears.hearBoxes(*boxes);
     QTest::keyClick(board->cmdShot, Qt::Key_Space);
     QVERIFY(board->timTama->isActive());
     QCOMPARE(flyToRest(board.get()), 10);
@@ -237,13 +272,160 @@ void tst_speech::eachOutcomeIsSpokenOnceAndTheFocusStays()
     // The refusal and end-of-game boxes are the reader's to speak.
     for (const auto &box : boxes->boxes)
         for (const QString &s : ears.heard)
-            QVERIFY2(!s.contains(box.text.section(QStringLiteral("\r\n"), 0, 0)), qPrintable(s));
+            QVERIFY2(s.startsWith(QStringLiteral("[box]")) || !s.contains(box.text.section(QStringLiteral("\r\n"), 0, 0)),
+                     qPrintable(s));
     QCOMPARE(int(boxes->boxes.size()), answer >= 0 ? 1 : 0);
     QCOMPARE(QApplication::focusWidget(), board->cmdShot);
     QVERIFY(board->cmdShot->isEnabled());
     QVERIFY(QAccessible::queryAccessibleInterface(board->cmdShot)->state().focused);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QVERIFY(board->timTama->isActive());
+}
+
+void tst_speech::theStakeIsSpokenWhenAButtonChangesIt_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("stock");
+    QTest::addColumn<QString>("stake");  // the text before
+    QTest::addColumn<int>("button");     // 0 "+", 1 "-", -1 typing "5" at the end of the box
+    QTest::addColumn<QStringList>("spoken");
+
+    const int ja_ = int(Language::Japanese);
+    const int en_ = int(Language::English);
+    // The steps are the stake rules' own cases: "+" never past the stock, "-"
+    // never below 1, the text read for its leading number.
+    QTest::newRow("+ from 1") << ja_ << 10 << QStringLiteral("1") << 0 << QStringList{ja("打つ玉の数：2")};
+    QTest::newRow("- from 2") << ja_ << 10 << QStringLiteral("2") << 1 << QStringList{ja("打つ玉の数：1")};
+    // Unchanged, and said all the same: the player pressed and must hear why nothing moved.
+    QTest::newRow("- from 1") << ja_ << 10 << QStringLiteral("1") << 1 << QStringList{ja("打つ玉の数：1")};
+    QTest::newRow("+ at the stock") << ja_ << 10 << QStringLiteral("10") << 0 << QStringList{ja("打つ玉の数：10")};
+    QTest::newRow("+ with no stock") << ja_ << 0 << QStringLiteral("1") << 0 << QStringList{ja("打つ玉の数：0")};
+    QTest::newRow("+ from 3abc") << ja_ << 10 << QStringLiteral("3abc") << 0 << QStringList{ja("打つ玉の数：4")};
+    QTest::newRow("- from 3.5") << ja_ << 10 << QStringLiteral("3.5") << 1 << QStringList{ja("打つ玉の数：3")};
+    // The reader echoes typed keys itself.
+    QTest::newRow("typing") << ja_ << 10 << QStringLiteral("1") << -1 << QStringList{};
+    QTest::newRow("English: + from 3") << en_ << 10 << QStringLiteral("3") << 0
+                                       << QStringList{QStringLiteral("Balls to stake: 4")};
+}
+
+void tst_speech::theStakeIsSpokenWhenAButtonChangesIt()
+{
+    QFETCH(int, language);
+    QFETCH(int, stock);
+    QFETCH(QString, stake);
+    QFETCH(int, button);
+    QFETCH(QStringList, spoken);
+    QCOMPARE(platform::useLanguage(Language(language)), Language(language));
+    openBoard();
+    board->tama = rules::Count(stock);
+    board->txtShotTama->setText(stake);
+    QWidget *target = button >= 0 ? static_cast<QWidget *>(board->cmdTamaPlusMinus[button]) : board->txtShotTama;
+    target->setFocus();
+
+    Ears ears;
+    if (button >= 0)
+        QTest::keyClick(target, Qt::Key_Space);
+    else
+        QTest::keyClick(target, Qt::Key_5);
+    QCOMPARE(ears.heard, spoken);
+    QCOMPARE(QApplication::focusWidget(), target);
+}
+
+void tst_speech::aRestartSaysAStakeTheNewStockRefuses_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("stake"); // all of the stock, lost in an empty pocket
+    QTest::addColumn<QString>("spoken");
+    // The new game starts with 10 balls and keeps the stake's text.
+    QTest::newRow("19 of a new 10") << int(Language::Japanese) << 19
+                                    << ja("新しいゲーム　残り玉の数：10/100　打つ玉の数：19");
+    QTest::newRow("11 of a new 10") << int(Language::Japanese) << 11
+                                    << ja("新しいゲーム　残り玉の数：10/100　打つ玉の数：11");
+    QTest::newRow("10 of a new 10") << int(Language::Japanese) << 10 << ja("新しいゲーム　残り玉の数：10/100");
+    QTest::newRow("English: 19 of a new 10") << int(Language::English) << 19
+                                             << QStringLiteral("New game. Balls left: 10/100. Balls to stake: 19");
+}
+
+void tst_speech::aRestartSaysAStakeTheNewStockRefuses()
+{
+    QFETCH(int, language);
+    QFETCH(int, stake);
+    QFETCH(QString, spoken);
+    QCOMPARE(platform::useLanguage(Language(language)), Language(language));
+    boxes->answers.push_back(platform::MsgAnswer::Yes);
+    openBoard();
+    board->tama = rules::Count(stake);
+    board->txtShotTama->setText(QString::number(stake));
+
+    Ears ears;
+    QTest::keyClick(board->cmdShot, Qt::Key_Space);
+    QCOMPARE(flyToRest(board.get()), 10);
+    QCOMPARE(int(boxes->boxes.size()), 1);
+    QCOMPARE(ears.heard, QStringList{spoken});
+    QCOMPARE(board->txtShotTama->text(), QString::number(stake));
+}
+
+void tst_speech::everyBoxIsReadInItsOwnWords_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("stake");
+    QTest::addColumn<QString>("description");
+
+    // The box's own text, then for the last shot of a game its result first.
+    const int ja_ = int(Language::Japanese);
+    const int en_ = int(Language::English);
+    QTest::newRow("stake 0") << ja_ << QStringLiteral("0") << ja("打つ玉は0個以下にはできません！");
+    QTest::newRow("stake above the stock") << ja_ << QStringLiteral("11") << ja("持っている玉以上を打つことはできません！");
+    QTest::newRow("game over") << ja_ << QStringLiteral("10")
+                               << ja("YOU LOSE　残り玉の数：0/100\n残念でした。　ゲームオーバーです\nもう一度しますか？");
+    QTest::newRow("English: stake 0") << en_ << QStringLiteral("0") << QStringLiteral("You must stake at least one ball!");
+    QTest::newRow("English: stake above the stock") << en_ << QStringLiteral("11")
+                                                    << QStringLiteral("You cannot stake more balls than you have!");
+    QTest::newRow("English: game over") << en_ << QStringLiteral("10")
+                                        << QStringLiteral("YOU LOSE, balls left: 0/100\nToo bad. Game over.\nPlay again?");
+}
+
+// A real box, as the accessibility bridge reads it: a screen reader speaks
+// its description and does not look for sentences in its labels.
+void tst_speech::everyBoxIsReadInItsOwnWords()
+{
+    QFETCH(int, language);
+    QFETCH(QString, stake);
+    QFETCH(QString, description);
+    QCOMPARE(platform::useLanguage(Language(language)), Language(language));
+    boxes.reset();
+    openBoard();
+    board->txtShotTama->setText(stake);
+    QPointer<frmQuenlo> alive(board.get());
+    RealBox box(QMessageBox::Yes);
+    QTest::keyClick(board->cmdShot, Qt::Key_Space);
+    if (alive)
+        flyToRest(board.get());
+    QCOMPARE(box.seen, 1);
+    QCOMPARE(box.description, description);
+    // What the box shows is its text alone.
+    QVERIFY(!box.text.contains(QStringLiteral("YOU LOSE")));
+}
+
+void tst_speech::theProgramKeepsTheBridgeOutOfTheJournal()
+{
+    // The program's own main(), linked with a probe that reports which of
+    // Qt's messages it lets through, then quits.
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(QUENLO_STARTUP_PROBE), {});
+    QVERIFY(probe.waitForFinished(60000));
+    QCOMPARE(probe.exitCode(), 0);
+    const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+    QVERIFY2(out.contains(QStringLiteral("journal.qt.accessibility.atspi\toff")), qPrintable(out));
+    // Only that category: the program's own warnings and the rest of Qt's still reach it.
+    QVERIFY2(out.contains(QStringLiteral("journal.default\ton")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("journal.qt.qpa.xcb\ton")), qPrintable(out));
+    // The tests still hear the bridge.
+    QVERIFY(QLoggingCategory("qt.accessibility.atspi").isWarningEnabled());
 }
 
 void tst_speech::nothingIsSpokenWhileTheBallFliesOrTheReelsSpin()

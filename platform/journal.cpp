@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#include "journal.h"
+
+#include <QLoggingCategory>
+
+namespace platform {
+
+void keepJournalQuiet()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.atspi=false"));
+}
+
+} // namespace platform
