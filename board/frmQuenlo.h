@@ -20,11 +20,20 @@ class ImageCell;
 // The board window. Like a form of the original dialect it owns the game's
 // state and controls under their own names; handlers are named for the
 // control and event they answer, so tests and readers can drive each one.
+//
+// Its public members come in four parts. The game itself (the settings
+// window) uses only the first: it makes the board, preloads its pictures and
+// hears it close. The state, the handlers and the steps they are made of are
+// public for the tests, the bench's probe and tools/shoot_windows, which set
+// up a position, drive one event at a time and read what it did; the game
+// never reaches into them from outside the board.
 class frmQuenlo : public QWidget
 {
     Q_OBJECT
 public:
     using Count = rules::Count;
+
+    // ===================================================== what the game calls
 
     explicit frmQuenlo(QWidget *parent = nullptr);
     ~frmQuenlo() override;
@@ -33,7 +42,13 @@ public:
     // board, so that opening it need not wait for them. Changes no state.
     static void preload();
 
-    // --- state (all zero or false before the load runs) ---
+    // The settings window also connects to unloaded(), below, to open again.
+
+    // ======================================================== the game's state
+    // Written only by the board's own handlers and steps below; a test may
+    // write it to set up a position before it calls one of them.
+
+    // --- the variables (all zero or false before the load runs) ---
     Count tama = 0;
     Count winNum = 0;
     Count power = 0;
@@ -44,7 +59,7 @@ public:
     Count tamaPos = 0;
     rules::Reels slotNum{};
 
-    // --- controls ---
+    // --- the controls (buildControls makes them) ---
     QTimer *timSlot;
     QTimer *timLever;
     QTimer *timTama;
@@ -60,7 +75,11 @@ public:
     std::array<platform::ImageCell *, rules::kCells> imgTable;
     std::array<platform::ImageCell *, 4> imgSample;
 
-    // --- procedures ---
+    // =================================================== for tests and tools
+    // The steps the handlers are made of. The board calls them only from its
+    // handlers and its load; a test or tool calls one to reach a position
+    // directly (drawDAI after writing DAI, modeSlot, checkPocket), the way
+    // the handlers would.
     void loadBoard();
     void makeDAI();
     void drawDAI();
@@ -74,7 +93,11 @@ public:
     void modeSlot(bool inMode);
     void checkYaku();
 
-    // --- event handlers ---
+    // ============================================================ the handlers
+    // What the controls' signals and the three timers call. A test calls one
+    // in place of its event (a press, a click, a timer's tick) and never
+    // sleeps for a timer; a timer's handler returns at once while its timer
+    // is stopped, as a tick already queued then must do nothing.
     void cmdTamaPlusMinus_Click(int index);
     void cmdShot_MouseDown();
     void cmdShot_Click();

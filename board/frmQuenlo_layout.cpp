@@ -19,10 +19,10 @@
 
 #include <limits>
 
-#include "assets/ball.xpm"
-#include "assets/bonus.xpm"
-#include "assets/empty.xpm"
-#include "assets/win.xpm"
+#include "ball.xpm"
+#include "bonus.xpm"
+#include "empty.xpm"
+#include "win.xpm"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -201,6 +202,18 @@ void Rules::stakeStep_data()
     QTest::newRow("- from negative gives 1") << qint64(-5) << false << 10 << qint64(1);
     QTest::newRow("- from the smallest number gives 1") << qint64(-999'999'999'999'999) << false << 10 << qint64(1);
     QTest::newRow("- from 5") << qint64(5) << false << 10 << qint64(4);
+    // The ends of the wide type. The stake box never reads past its number
+    // limit, but the rule takes any wide value and must not overflow.
+    using L = std::numeric_limits<qint64>;
+    const qint64 limit = 999'999'999'999'999; // the most the stake box reads
+    QTest::newRow("- from the widest") << L::max() << false << 50 << qint64(L::max() - 1);
+    QTest::newRow("+ from the widest") << L::max() << true << 50 << qint64(50);
+    QTest::newRow("- from the most negative") << L::min() << false << 50 << qint64(1);
+    QTest::newRow("+ from the most negative") << L::min() << true << 50 << qint64(L::min() + 1);
+    QTest::newRow("- from the box's limit") << limit << false << 32767 << qint64(limit - 1);
+    QTest::newRow("+ from the box's limit") << limit << true << 32767 << qint64(32767);
+    QTest::newRow("- from minus the box's limit") << -limit << false << 32767 << qint64(1);
+    QTest::newRow("+ from minus the box's limit") << -limit << true << 32767 << qint64(-limit + 1);
 }
 
 void Rules::stakeStep()

@@ -6,7 +6,7 @@
 # something on Windows run under Wine, then the NSIS installer and the zip
 # with their SHA-256, and the installer tried in a fresh Wine prefix.
 #   sh packaging/windows/build.sh [--out DIR]     (as `sh quenlo.sh windows`)
-# On Debian 12 it runs itself in a Debian 13 root (.ci/debian13, as root),
+# On Debian 12 it runs itself in a Debian 13 root (.ci/debian trixie, as root),
 # where the host Qt is 6.8 too.
 set -eu
 cd "$(dirname "$0")/../.."
@@ -28,7 +28,7 @@ if [ "${VERSION_CODENAME:-}" != trixie ]; then
     mkdir -p "$cache"
     made=$(mktemp -d /var/tmp/quenlo-windows.XXXXXX)
     trap 'rm -rf "$made"' EXIT
-    QUENLO_ROOT_SHARE="$cache $made" sh .ci/debian13 sh $here/build.sh --out "$made"
+    QUENLO_ROOT_SHARE="$cache $made" sh .ci/debian trixie sh $here/build.sh --out "$made"
     cp -r "$made"/. "$out"/
     exit 0
 fi

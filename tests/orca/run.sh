@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # A game played under the Orca screen reader on a private headless desktop,
 # its speech read back and checked (tests/orca/orca_game.py). Meant for the
-# Debian 13 root that `.ci/debian13` makes, where it runs as root:
-#   sh .ci/debian13 sh quenlo.sh orca
+# Debian 13 root that `.ci/debian trixie` makes, where it runs as root:
+#   sh .ci/debian trixie sh quenlo.sh orca
 # Orca runs as a user of its own, quenlo-orca: `orca --replace` ends every
 # Orca of the user that starts it. Without root there is no such user to
 # make, and this says so rather than touch the caller's own Orca.
