@@ -92,19 +92,9 @@ std::unique_ptr<Desktop> startDesktop()
         return nullptr;
     const std::string ready = std::string(dir) + "/ready";
     const std::string startup = "touch " + ready;
-    const char *argv[] = {"openbox", "--sm-disable", "--startup", startup.c_str(), nullptr};
-    const auto env = environmentWith({{"DISPLAY", d->display.name}, {"DBUS_SESSION_BUS_ADDRESS", d->busAddress}});
-    std::vector<char *> envp;
-    for (const auto &e : env)
-        envp.push_back(const_cast<char *>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawnp(&d->wm, "openbox", &actions, nullptr, const_cast<char **>(argv), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
+    d->wm = spawnQuiet({"openbox", "--sm-disable", "--startup", startup},
+                       environmentWith({{"DISPLAY", d->display.name}, {"DBUS_SESSION_BUS_ADDRESS", d->busAddress}}));
+    if (d->wm < 0) {
         d->wm = -1;
         rmdir(dir);
         return nullptr;

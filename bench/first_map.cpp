@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "first_map.h"
+#include "harness.h"
 
 #include "vmrss.h"
 
@@ -17,7 +18,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -29,13 +29,6 @@ extern char **environ;
 namespace bench {
 
 namespace {
-
-std::int64_t nowNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
-}
 
 std::uint32_t le32(const std::uint8_t *p)
 {
@@ -186,30 +179,9 @@ std::vector<std::string> environment(const std::vector<std::pair<std::string, st
     return env;
 }
 
-// argv[0] is looked up in PATH; what the program prints goes nowhere.
-pid_t start(const std::vector<std::string> &args, const std::vector<std::string> &env)
-{
-    std::vector<char *> argv, envp;
-    for (const auto &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const auto &e : env)
-        envp.push_back(const_cast<char *>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
 bool succeeds(const std::vector<std::string> &args, const std::vector<std::string> &env)
 {
-    const pid_t pid = start(args, env);
+    const pid_t pid = spawnQuiet(args, env);
     int status = 0;
     return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -276,7 +248,7 @@ std::vector<FirstMap> firstMapped(const std::vector<std::string> &programs, cons
     auto once = [&](std::size_t side, bool keep) {
         watch.drain();
         const std::int64_t t0 = nowNs();
-        const pid_t pid = start({programs[side]}, env);
+        const pid_t pid = spawnQuiet({programs[side]}, env);
         if (pid <= 0)
             return false;
         const auto mapped = watch.nextMap(t0 + 10'000'000'000);

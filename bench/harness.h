@@ -32,6 +32,8 @@ struct Child
 std::vector<std::string> environmentWith(const EnvChanges &changes);
 // argv[0] is looked up in PATH; the child's stdout and stderr come back through Child::out.
 Child spawn(const std::vector<std::string> &args, const std::vector<std::string> &env);
+// argv[0] is looked up in PATH; what the program prints goes nowhere. -1 if it cannot start.
+pid_t spawnQuiet(const std::vector<std::string> &args, const std::vector<std::string> &env);
 // Waits for the child and reads its "@key value" lines; dies with its other output if it failed.
 Figures collect(Child &c);
 
