@@ -205,7 +205,8 @@ say "the suites under Wine"
 ctest --test-dir "$build" -j "$JOBS" --output-on-failure
 
 # ------------------------------------------------------------------ the release
-version=$(sed -n 's/^project(quenlo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+. "$build/quenlo-facts.sh"
+version=$QUENLO_VERSION
 # A program for the desktop still answers on the console it was started from.
 [ "$("$build/wine-run" "$build/quenlo.exe" --version | tr -d '\r')" = "quenlo $version" ] ||
     die "quenlo.exe --version does not answer 'quenlo $version'"
