@@ -5,7 +5,7 @@
 // boxes, and after every event it checks what must always hold.
 //
 // A break prints the seed and the last events;
-//   QUENLO_MONKEY_SEED=<seed> build/tests/tst_monkey
+//   QUENLO_MONKEY_SEED=<seed> build/tests/window/tst_monkey
 // replays that seed alone. QUENLO_MONKEY_EVENTS (events per seed, default
 // 5000) and QUENLO_MONKEY_SEEDS (seeds in a run, default 100) size the run;
 // QUENLO_MONKEY_TRACE=1 prints every event as it goes.
