@@ -10,7 +10,8 @@
 # when any failed, was skipped or was stopped.
 #
 # A job's log is build-ci/NAME.log (QUENLO_CI_LOGS for another folder); a
-# line in it that begins "reused: " goes into the table's last column. The
+# line in it that begins "reused: " goes into the table's last column, the
+# processor time its processes used (user and system) into the one before. The
 # run stops every job still going once QUENLO_CI_BUDGET seconds (5100, 85
 # minutes: CI stops a run at 90 without a word) have passed, and says so;
 # the table says when a run took longer than QUENLO_CI_GOAL (4200, 70).
@@ -60,8 +61,10 @@ ci_start() {
     ci_now >"$ci_logs/$name.start"
     echo "ci [$(ci_clock $(($(ci_now) - ci_began)))] start  $name: $(ci_get show "$name")"
     # A session of its own, so that a job stopped takes all it started along.
-    QUENLO_CI_JOB=$name setsid sh -c 'echo $$ >"$2.pid"; eval "$1" </dev/null >"$2.log" 2>&1; echo $? >"$2.rc"' sh \
-        "$(ci_get cmd "$name")" "$ci_logs/$name" &
+    # What the job's processes spent on the processors, as the shell counts
+    # its children, goes beside its time: the cores' share of each check.
+    QUENLO_CI_JOB=$name setsid sh -c 'echo $$ >"$2.pid"; eval "$1" </dev/null >"$2.log" 2>&1; rc=$?
+        times >"$2.times"; echo $rc >"$2.rc"' sh "$(ci_get cmd "$name")" "$ci_logs/$name" &
 }
 
 ci_finish() {
@@ -114,10 +117,22 @@ ci_memory_free() { # in MiB; a job starts only with room to build
     awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo 2>/dev/null || echo 100000
 }
 
+# ci_seconds NAME: the seconds of processor time its processes used.
+ci_seconds() {
+    sed -n 2p "$ci_logs/$1.times" 2>/dev/null | awk '{
+        t = 0
+        for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] }
+        printf "%d\n", t }'
+}
+ci_cpu() {
+    [ -f "$ci_logs/$1.times" ] || { echo -; return; }
+    ci_clock "$(ci_seconds "$1")"
+}
+
 ci_table() {
     echo
-    printf '%-15s %-8s %7s %7s  %s\n' job result start time reused
-    passed=0 failed=0 skipped=0
+    printf '%-15s %-8s %7s %7s %7s  %s\n' job result start time cpu reused
+    passed=0 failed=0 skipped=0 cpu=0
     for j in $run; do
         state=$(ci_state "$j") start=- took=-
         if [ -f "$ci_logs/$j.start" ]; then
@@ -126,12 +141,13 @@ ci_table() {
             took=$(ci_clock $((end - $(cat "$ci_logs/$j.start"))))
         fi
         reused=$(sed -n 's/^reused: //p' "$ci_logs/$j.log" 2>/dev/null | sort -u | paste -sd ';' - | sed 's/;/; /g')
-        printf '%-15s %-8s %7s %7s  %s\n' "$j" "$state" "$start" "$took" "${reused:--}"
+        printf '%-15s %-8s %7s %7s %7s  %s\n' "$j" "$state" "$start" "$took" "$(ci_cpu "$j")" "${reused:--}"
+        cpu=$((cpu + $(ci_seconds "$j" || echo 0) + 0))
         case $state in passed) passed=$((passed + 1)) ;; failed | stopped) failed=$((failed + 1)) ;; *) skipped=$((skipped + 1)) ;; esac
     done
     total=$(($(ci_now) - ci_began))
     echo
-    echo "ci: $(nproc) cores, $(ci_clock "$total") in all, load at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+    echo "ci: $(nproc) cores, $(ci_clock "$total") in all, $(ci_clock "$cpu") of processor time, load at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)"
     [ "$total" -le "$goal" ] || echo "ci: longer than the goal of $(ci_clock "$goal") (QUENLO_CI_GOAL)"
     echo "jobs: $passed passed, $failed failed, $skipped skipped"
 }
