@@ -176,7 +176,9 @@ run_jobs() {
     slots=${QUENLO_CI_SLOTS:-$((cores / 2 + 2))}
     budget=${QUENLO_CI_BUDGET:-5100}
     goal=${QUENLO_CI_GOAL:-4200}
-    ci_began=$(ci_now)
+    ci_began=$(ci_now) past_goal=
+    last=${QUENLO_ROOT_CACHE:-/var/cache/quenlo}/ci-last-run
+    [ $# -gt 0 ] || [ ! -f "$last" ] || echo "ci: the last whole run here: $(cat "$last")"
     trap 'ci_stop_all; ci_table; exit 130' INT TERM HUP
     echo "ci: $(echo $run | wc -w) jobs, $slots at once on $cores cores, stopped at $(ci_clock "$budget"); logs in $ci_logs"
     while :; do
@@ -201,6 +203,11 @@ run_jobs() {
             esac
         done
         [ "$running" -gt 0 ] || [ "$left" -gt 0 ] || break
+        if [ -z "$past_goal" ] && [ $(($(ci_now) - ci_began)) -ge "$goal" ]; then
+            past_goal=yes
+            echo "ci: past the goal of $(ci_clock "$goal") with these still to end:$(for j in $run; do
+                case $(ci_state "$j") in waiting | running) printf ' %s' "$j" ;; esac; done)"
+        fi
         if [ $(($(ci_now) - ci_began)) -ge "$budget" ]; then
             echo "ci: OVER BUDGET: $(ci_clock "$budget") have passed; stopping every job still going"
             ci_stop_all
@@ -211,6 +218,9 @@ run_jobs() {
     done
     trap - INT TERM HUP
     wait
-    ci_table
+    ci_table | tee "$ci_logs/table"
+    # A machine slower than the last time says so at the next run's start.
+    [ $# -gt 0 ] || { mkdir -p "${last%/*}" 2>/dev/null &&
+        sed -n 's/^ci: \([0-9]* cores, [0-9:]* in all\).*/\1/p' "$ci_logs/table" >"$last"; } 2>/dev/null || true
     for j in $run; do [ "$(ci_state "$j")" = passed ] || return 1; done
 }

@@ -8,7 +8,8 @@
 # Qt the game never uses, which every target leaves out; a change to either,
 # to the source version, the compiler or the target's toolchain file builds
 # it anew. The host Qt gives the tools (moc, rcc, uic).
-#   QUENLO_WINDOWS_CACHE   where the Qt for Windows is kept (/var/cache/quenlo/windows)
+#   QUENLO_WINDOWS_CACHE   where the Qt for Windows is kept (/var/cache/quenlo/windows);
+#                          each target its own, QUENLO_<TARGET>_CACHE (QUENLO_WEB_CACHE)
 #   QUENLO_QT_SOURCE       where Debian's source is kept, unpacked once for
 #                          every target (/var/cache/quenlo/qt-source)
 # Both fall back on ~/.cache/quenlo where the machine's cache cannot be written.
