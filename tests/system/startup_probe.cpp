@@ -31,7 +31,8 @@ void report()
                 << QStringLiteral("frmTitle.cmdPlay\t") + t->cmdPlay->text()
                 << QStringLiteral("frmTitle.picture\t%1x%2").arg(picture(t).width()).arg(picture(t).height());
     // Which of Qt's warnings the program lets through to its standard error.
-    for (const char *category : {"default", "qt.accessibility.atspi", "qt.qpa.xcb"})
+    for (const char *category :
+         {"default", "qt.accessibility.atspi", "qt.accessibility.core", "qt.accessibility.cache", "qt.qpa.xcb"})
         out << QStringLiteral("journal.%1\t%2")
                    .arg(QLatin1String(category), QLatin1String(QLoggingCategory(category).isWarningEnabled() ? "on" : "off"));
     const QByteArray bytes = out.join(QLatin1Char('\n')).toUtf8() + '\n';

@@ -421,9 +421,11 @@ void tst_speech::theProgramKeepsTheBridgeOutOfTheJournal()
     QCOMPARE(probe.exitCode(), 0);
     const QString out = QString::fromUtf8(probe.readAllStandardOutput());
     QVERIFY2(out.contains(QStringLiteral("journal.qt.accessibility.atspi\toff")), qPrintable(out));
-    // Only that category: the program's own warnings and the rest of Qt's still reach it.
-    QVERIFY2(out.contains(QStringLiteral("journal.default\ton")), qPrintable(out));
-    QVERIFY2(out.contains(QStringLiteral("journal.qt.qpa.xcb\ton")), qPrintable(out));
+    // Only that category: the program's own warnings, the rest of Qt's and
+    // its other accessibility categories still reach it.
+    for (const char *speaking : {"default", "qt.qpa.xcb", "qt.accessibility.core", "qt.accessibility.cache"})
+        QVERIFY2(out.contains(QStringLiteral("journal.%1\ton").arg(QLatin1String(speaking))),
+                 qPrintable(QStringLiteral("%1 is not heard: %2").arg(QLatin1String(speaking), out)));
     // The tests still hear the bridge.
     QVERIFY(QLoggingCategory("qt.accessibility.atspi").isWarningEnabled());
 }
