@@ -78,6 +78,8 @@ private slots:
     void typedTextDrawsWhatTheFaceLacks_data();
     void typedTextDrawsWhatTheFaceLacks();
 
+    void theProgramsFontMergesFacesForTheTitlesQtDraws();
+
 private:
     Report childWith(const QString &extraDir);
 
@@ -214,6 +216,24 @@ void tst_fonts::typedTextDrawsWhatTheFaceLacks()
     }
     QVERIFY2(drawnFrom.supportsCharacter(c), qPrintable(drawnFrom.familyName() + QStringLiteral(" draws a missing glyph")));
     QVERIFY(runs.constFirst().glyphIndexes().constFirst() != 0);
+}
+
+void tst_fonts::theProgramsFontMergesFacesForTheTitlesQtDraws()
+{
+    // A title bar Qt draws names the desktop's face, which may hold no kana,
+    // and takes the rest from the application's font: that must merge in what
+    // the face lacks, or the titles lose their kana. The windows' own font
+    // need not, and where its face holds every glyph it does not. Read from
+    // the program's own main(), linked with a probe that reports its font.
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(QUENLO_STARTUP_PROBE), {});
+    QVERIFY(probe.waitForFinished(60000));
+    QCOMPARE(probe.exitCode(), 0);
+    const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+    QVERIFY2(out.contains(QStringLiteral("application.font.merging\ton\n")), qPrintable(out));
 }
 
 int main(int argc, char *argv[])
