@@ -83,7 +83,7 @@ public:
     }
 
     // The key goes down, on the widget with the focus.
-    bool press() { return toServer(kXKeyPress, QEvent::KeyPress); }
+    bool press() { return deliver(kXKeyPress, QEvent::KeyPress); }
     // One auto-repeat: a release and a press, while the key stays down.
     void repeat(bool marked)
     {
@@ -93,7 +93,7 @@ public:
         }
     }
     // The key comes up.
-    bool release() { return toServer(kXKeyRelease, QEvent::KeyRelease); }
+    bool release() { return deliver(kXKeyRelease, QEvent::KeyRelease); }
 
 private:
     static constexpr quint32 kDownKeysym = 0xff54; // XK_Down
@@ -102,7 +102,7 @@ private:
 
     // Offscreen, the event is sent to the focused widget; on X11 the server
     // sends it there, and the test waits for it to arrive.
-    bool toServer(uint8_t xType, QEvent::Type type)
+    bool deliver(uint8_t xType, QEvent::Type type)
     {
         m_down = type == QEvent::KeyPress;
 #ifdef QUENLO_PRESSES_X11_KEYS
