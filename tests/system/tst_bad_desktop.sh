@@ -63,6 +63,7 @@ game|QT_QPA_PLATFORM=offscreen|-platform nosuch|1|quenlo: cannot open the platfo
 game|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nosuch||1|quenlo: cannot open the Wayland display 'nosuch'|
 game||-platform xcb|1|quenlo: cannot open the X display (DISPLAY is not set)|
 game|QT_QPA_PLATFORM=wayland||1|quenlo: cannot open the Wayland display 'wayland-0'|
+game|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=||1|quenlo: cannot open the Wayland display (WAYLAND_DISPLAY is set but empty)|
 game||-platform offscreen -platform nosuch|1|quenlo: cannot open the platform 'nosuch'|
 game|DISPLAY=$nowhere|-platform nosuch -platform xcb|1|quenlo: cannot open the X display '$nowhere'|
 game||-display garbage -display $nowhere|1|quenlo: cannot open the X display '$nowhere'|
