@@ -7,6 +7,7 @@
 #include "frmTitle.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -61,6 +62,7 @@ void report()
         if (auto *t = qobject_cast<frmTitle *>(w); t && t->isVisible())
             out << QStringLiteral("frmTitle\t") + t->windowTitle() << QStringLiteral("frmTitle.Label1\t") + t->Label1->text()
                 << QStringLiteral("frmTitle.cmdPlay\t") + t->cmdPlay->text()
+                << QStringLiteral("frmTitle.Label1.face\t") + QFontInfo(t->Label1->font()).family()
                 << QStringLiteral("frmTitle.picture\t%1x%2").arg(picture(t).width()).arg(picture(t).height())
                 << QStringLiteral("frmTitle.x11class\t") + x11Class(t);
     // Whether what Qt draws in the application's font (the title bars Qt
