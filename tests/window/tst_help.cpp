@@ -217,6 +217,7 @@ private slots:
     void aReaderReadsItLineByLine();
     void aReaderGoesFromHeadingToHeading();
     void aReaderReadingItAllScrollsItQuietly();
+    void aReaderSetsTheCaretSelectsAndPoints();
 
 private:
     frmQuenlo *openBoard();
@@ -530,6 +531,7 @@ void tst_help::oneDocumentWithHeadings()
     QVERIFY(a->state().readOnly);
     // Lines to read one by one, not one line of text.
     QVERIFY(a->state().multiLine);
+    QVERIFY(a->state().selectableText);
     QVERIFY(a->state().focused);
     // A text, read at its caret line by line: Qt makes a read-only text edit
     // a label, whose whole text a reader speaks as one when it takes the focus.
@@ -892,6 +894,49 @@ void tst_help::aReaderReadingItAllScrollsItQuietly()
     QTextCursor c(text->document());
     c.setPosition(at);
     QVERIFY(text->viewport()->rect().contains(text->cursorRect(c)));
+}
+
+// A reader moves the caret and selects through the page's text as well as
+// reading it: the page's own caret and selection are what it moves and
+// reads, and a place on the screen is the character the reader says is there.
+void tst_help::aReaderSetsTheCaretSelectsAndPoints()
+{
+    QTextBrowser *text = openHelpForAReader(440);
+    QVERIFY(text);
+    QAccessibleTextInterface *reader = QAccessible::queryAccessibleInterface(text)->textInterface();
+    QVERIFY(reader);
+    const int count = reader->characterCount();
+    QCOMPARE(count, text->document()->characterCount() - 1);
+
+    // Far down the page: the page follows the caret there.
+    const int far = count - 10;
+    reader->setCursorPosition(far);
+    QCOMPARE(text->textCursor().position(), far);
+    QCOMPARE(reader->cursorPosition(), far);
+    QVERIFY(text->viewport()->rect().contains(text->cursorRect()));
+    // Past the end, at the end.
+    reader->setCursorPosition(count + 100);
+    QCOMPARE(reader->cursorPosition(), count);
+
+    QCOMPARE(reader->selectionCount(), 0);
+    reader->addSelection(2, 8);
+    QCOMPARE(text->textCursor().selectedText(), text->document()->toPlainText().mid(2, 6));
+    int start = -1, end = -1;
+    reader->selection(0, &start, &end);
+    QCOMPARE(QPair(start, end), QPair(2, 8));
+    QCOMPARE(reader->selectionCount(), 1);
+    reader->removeSelection(0);
+    QCOMPARE(reader->selectionCount(), 0);
+
+    // A character in sight, where the reader says it is on the screen, the
+    // window away from the screen's corner.
+    text->window()->move(240, 160);
+    text->moveCursor(QTextCursor::Start);
+    for (int offset : {0, 5, 40}) {
+        const QRect r = reader->characterRect(offset);
+        QVERIFY(QRect(text->viewport()->mapToGlobal(QPoint(0, 0)), text->viewport()->size()).contains(r.center()));
+        QCOMPARE(reader->offsetAtPoint(r.topLeft() + QPoint(1, r.height() / 2)), offset);
+    }
 }
 
 QTEST_MAIN(tst_help)
