@@ -34,6 +34,22 @@ bool qtShipsGnomeDecoration()
     return hasPlugin(QStringLiteral("wayland-decoration-client"), QStringLiteral("*adwaita*"));
 }
 
+// Sets the session's variables, NAME=VALUE, the others unset, and builds an argv.
+std::vector<char *> session(const QByteArrayList &environment, QByteArrayList &words)
+{
+    for (const char *name : kSessionVariables)
+        qunsetenv(name);
+    for (const QByteArray &e : environment) {
+        const qsizetype eq = e.indexOf('=');
+        qputenv(e.left(eq).constData(), e.mid(eq + 1));
+    }
+    std::vector<char *> argv;
+    for (QByteArray &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // The dark pixels of a text drawn black on white.
 int ink(const QFont &font, const QString &text)
 {
@@ -132,41 +148,28 @@ void tst_desktop::platformRequest_data()
     QTest::newRow("another option") << gnome << QByteArrayList{"-reverse"} << true;
 }
 
-namespace {
-// A session of these variables (NAME=VALUE, the rest unset) and a command
-// line of the game with these arguments.
-struct Session
-{
-    QByteArrayList words{"quenlo"};
-    std::vector<char *> argv;
-    Session(const QByteArrayList &environment, const QByteArrayList &arguments)
-    {
-        for (const char *name : kSessionVariables)
-            qunsetenv(name);
-        for (const QByteArray &e : environment) {
-            const qsizetype eq = e.indexOf('=');
-            qputenv(e.left(eq).constData(), e.mid(eq + 1));
-        }
-        words += arguments;
-        for (QByteArray &w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-    }
-    int argc() const { return int(words.size()); }
-};
-} // namespace
-
 void tst_desktop::platformRequest()
 {
     QFETCH(QByteArrayList, environment);
     QFETCH(QByteArrayList, arguments);
     QFETCH(bool, xwaylandFirst);
-    Session session(environment, arguments);
+    for (const char *name : kSessionVariables)
+        qunsetenv(name);
+    for (const QByteArray &e : environment) {
+        const qsizetype eq = e.indexOf('=');
+        qputenv(e.left(eq).constData(), e.mid(eq + 1));
+    }
+    QByteArrayList words{"quenlo"};
+    words += arguments;
+    std::vector<char *> argv;
+    for (QByteArray &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
 
     if (xwaylandFirst && !hasPlugin(QStringLiteral("platforms"), QStringLiteral("*wayland*")))
         QSKIP("Qt's Wayland plugin (qt6-wayland) is not installed: which title bar it draws is unknown");
     const QByteArray expected = xwaylandFirst && !qtShipsGnomeDecoration() ? "xcb;wayland" : "";
-    QCOMPARE(platform::platformRequest(session.argc(), session.argv.data()), expected);
+    QCOMPARE(platform::platformRequest(int(words.size()), argv.data()), expected);
 }
 
 void tst_desktop::everyQtBeforeSixEightGoesThroughXWaylandOnGnome_data()
@@ -186,9 +189,10 @@ void tst_desktop::everyQtBeforeSixEightGoesThroughXWaylandOnGnome()
 {
     QFETCH(QVersionNumber, qt);
     QFETCH(bool, xwaylandFirst);
-    Session session({"XDG_CURRENT_DESKTOP=GNOME", "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"},
-                    {});
-    QCOMPARE(platform::platformRequest(session.argc(), session.argv.data(), qt),
+    QByteArrayList words{"quenlo"};
+    std::vector<char *> argv = session(
+        {"XDG_CURRENT_DESKTOP=GNOME", "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"}, words);
+    QCOMPARE(platform::platformRequest(int(words.size()), argv.data(), qt),
              QByteArray(xwaylandFirst ? "xcb;wayland" : ""));
 }
 
