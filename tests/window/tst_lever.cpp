@@ -365,8 +365,7 @@ private slots:
         QFETCH(QList<int>, ticks);
         QFETCH(bool, marked);
         DownKey key;
-        if (const QString why = key.unplayable(); !why.isEmpty())
-            QFAIL(qPrintable(why));
+        QVERIFY2(key.unplayable().isEmpty(), qPrintable(key.unplayable()));
         auto board = boardInFront();
         QVERIFY(board);
         QCOMPARE(QApplication::focusWidget(), board->cmdShot);
@@ -408,8 +407,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, marked);
         DownKey key;
-        if (const QString why = key.unplayable(); !why.isEmpty())
-            QFAIL(qPrintable(why));
+        QVERIFY2(key.unplayable().isEmpty(), qPrintable(key.unplayable()));
         auto board = boardInFront();
         QVERIFY(board);
         auto *launch = board->findChild<platform::GameButton *>(QStringLiteral("cmdShot"));
