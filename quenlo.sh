@@ -30,8 +30,9 @@ PACKAGES="cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools libxcb1-dev"
 # python3-fonttools renames a copy of a free face into the named faces Debian
 # lacks, so a test can show them used where a player has them.
 # qt6-wayland, which the package recommends, tells tst_desktop which title bar
-# Qt draws on GNOME's Wayland.
-TEST_PACKAGES="desktop-file-utils appstream lintian dpkg-dev file python3-fonttools qt6-wayland"
+# Qt draws on GNOME's Wayland. On Xvfb, tst_x11 holds keys down on a real X
+# server through XTEST (libxcb-xtest0-dev) and reads the windows' class.
+TEST_PACKAGES="desktop-file-utils appstream lintian dpkg-dev file python3-fonttools qt6-wayland xvfb libxcb-xtest0-dev"
 # The builds and test runs below, and the scripts they call, take their
 # parallelism from these.
 JOBS=$(nproc 2>/dev/null || echo 2)

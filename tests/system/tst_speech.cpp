@@ -76,6 +76,7 @@ private slots:
     void aRestartSaysAStakeTheNewStockRefuses();
     void everyBoxIsReadInItsOwnWords_data();
     void everyBoxIsReadInItsOwnWords();
+    void theProgramKeepsTheBridgeOutOfTheJournal_data();
     void theProgramKeepsTheBridgeOutOfTheJournal();
     void nothingIsSpokenWhileTheBallFliesOrTheReelsSpin();
     void holdingDownWhileLaunchingStillLetsGoOfTheLever();
@@ -407,23 +408,38 @@ void tst_speech::everyBoxIsReadInItsOwnWords()
     QVERIFY(!box.text.contains(QStringLiteral("YOU LOSE")));
 }
 
+void tst_speech::theProgramKeepsTheBridgeOutOfTheJournal_data()
+{
+    QTest::addColumn<QString>("rules"); // the player's QT_LOGGING_RULES, if any
+    QTest::addColumn<QString>("bridge");
+    QTest::newRow("quiet") << QString() << "off";
+    // Someone looking into what a reader is told can still hear it.
+    QTest::newRow("the player's rules turn it on") << "qt.accessibility.atspi=true" << "on";
+}
+
 void tst_speech::theProgramKeepsTheBridgeOutOfTheJournal()
 {
+    QFETCH(QString, rules);
+    QFETCH(QString, bridge);
     // The program's own main(), linked with a probe that reports which of
     // Qt's messages it lets through, then quits.
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    if (!rules.isNull())
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
     probe.setProcessEnvironment(env);
     probe.start(QStringLiteral(QUENLO_STARTUP_PROBE), {});
     QVERIFY(probe.waitForFinished(60000));
     QCOMPARE(probe.exitCode(), 0);
     const QString out = QString::fromUtf8(probe.readAllStandardOutput());
-    QVERIFY2(out.contains(QStringLiteral("journal.qt.accessibility.atspi\toff")), qPrintable(out));
-    // Only that category: the program's own warnings and the rest of Qt's still reach it.
-    QVERIFY2(out.contains(QStringLiteral("journal.default\ton")), qPrintable(out));
-    QVERIFY2(out.contains(QStringLiteral("journal.qt.qpa.xcb\ton")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("journal.qt.accessibility.atspi\t") + bridge), qPrintable(out));
+    // Only that category: the program's own warnings, the rest of Qt's and
+    // its other accessibility categories still reach it.
+    for (const char *speaking : {"default", "qt.qpa.xcb", "qt.accessibility.core", "qt.accessibility.cache"})
+        QVERIFY2(out.contains(QStringLiteral("journal.%1\ton").arg(QLatin1String(speaking))),
+                 qPrintable(QStringLiteral("%1 is not heard: %2").arg(QLatin1String(speaking), out)));
     // The tests still hear the bridge.
     QVERIFY(QLoggingCategory("qt.accessibility.atspi").isWarningEnabled());
 }

@@ -269,9 +269,16 @@ void tst_accessibility::theBoardReadsFromTheTop()
     QVERIFY(QTest::qWaitForWindowExposed(board.get()));
     QAccessibleInterface *window = accessible(board.get());
     QStringList read;
-    for (int i = 0; i < window->childCount(); ++i)
+    for (int i = 0; i < window->childCount(); ++i) {
         read << window->child(i)->object()->objectName();
+        QCOMPARE(window->indexOfChild(window->child(i)), i);
+    }
     QCOMPARE(read, expected);
+    // A reader asking one past either end hears of no child; the unseen
+    // sprite holders are none of the window's.
+    QCOMPARE(window->child(window->childCount()), nullptr);
+    QCOMPARE(window->child(-1), nullptr);
+    QCOMPARE(window->indexOfChild(accessible(board->findChild<QWidget *>(QStringLiteral("imgSample(1)")))), -1);
     QCOMPARE(nameOf(board->Label1) + nameOf(board->labTama), QStringLiteral("残り玉の数：10/100"));
     // The painting order stays the layout's: the first pocket lies at the back.
     QCOMPARE(board->findChildren<platform::ImageCell *>(Qt::FindDirectChildrenOnly).at(4)->objectName(),

@@ -217,6 +217,7 @@ private slots:
     void aReaderReadsItLineByLine();
     void aReaderGoesFromHeadingToHeading();
     void aReaderReadingItAllScrollsItQuietly();
+    void aReaderSetsTheCaretSelectsAndPoints();
 
 private:
     frmQuenlo *openBoard();
@@ -528,6 +529,9 @@ void tst_help::oneDocumentWithHeadings()
     QVERIFY(t);
     QCOMPARE(t->text(0, t->characterCount()), text->document()->toPlainText());
     QVERIFY(a->state().readOnly);
+    // Lines to read one by one, not one line of text.
+    QVERIFY(a->state().multiLine);
+    QVERIFY(a->state().selectableText);
     QVERIFY(a->state().focused);
     // A text, read at its caret line by line: Qt makes a read-only text edit
     // a label, whose whole text a reader speaks as one when it takes the focus.
@@ -772,17 +776,40 @@ void tst_help::aReaderReadsItLineByLine()
     QAccessibleTextInterface *reader = QAccessible::queryAccessibleInterface(text)->textInterface();
     QVERIFY(reader);
 
+    // The line shown from the k-th line start, as the page lays it out;
+    // nothing before the first or after the last.
+    const auto shown = [&](qsizetype k) {
+        if (k < 0 || k >= lines.size())
+            return QString();
+        const QTextBlock block = text->document()->findBlock(lines[k]);
+        const QTextLine line = block.layout()->lineForTextPosition(lines[k] - block.position());
+        return block.text().mid(line.textStart(), line.textLength()).trimmed();
+    };
+    using Ask = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int *, int *) const;
+    const auto heard = [&](Ask ask) {
+        int start = 0, end = 0;
+        return (reader->*ask)(reader->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed();
+    };
     const auto landOn = [&](int expected) {
         const int at = text->textCursor().position();
         if (at != expected)
             return QStringLiteral("the caret is at %1, not at the line starting %2").arg(at).arg(expected);
-        QTextBlock block = text->document()->findBlock(at);
-        const QTextLine line = block.layout()->lineForTextPosition(at - block.position());
-        const QString shown = block.text().mid(line.textStart(), line.textLength()).trimmed();
-        int start = 0, end = 0;
-        const QString heard = reader->textAtOffset(reader->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed();
-        if (heard != shown)
-            return QStringLiteral("the reader is given \"%1\" for the line \"%2\"").arg(heard, shown);
+        const qsizetype k = lines.indexOf(at);
+        // A reader says the line at the caret, and looks at the lines around it.
+        const struct
+        {
+            Ask ask;
+            qsizetype line;
+            const char *which;
+        } asked[] = {{&QAccessibleTextInterface::textAtOffset, k, "at"},
+                     {&QAccessibleTextInterface::textBeforeOffset, k - 1, "before"},
+                     {&QAccessibleTextInterface::textAfterOffset, k + 1, "after"}};
+        for (const auto &a : asked)
+            if (const QString h = heard(a.ask); h != shown(a.line))
+                return QStringLiteral("the reader is given \"%1\" %2 the line starting %3, not \"%4\"")
+                    .arg(h, QLatin1String(a.which))
+                    .arg(at)
+                    .arg(shown(a.line));
         if (!text->viewport()->rect().contains(text->cursorRect()))
             return QStringLiteral("the line starting %1 is out of sight").arg(at);
         return QString();
@@ -867,6 +894,49 @@ void tst_help::aReaderReadingItAllScrollsItQuietly()
     QTextCursor c(text->document());
     c.setPosition(at);
     QVERIFY(text->viewport()->rect().contains(text->cursorRect(c)));
+}
+
+// A reader moves the caret and selects through the page's text as well as
+// reading it: the page's own caret and selection are what it moves and
+// reads, and a place on the screen is the character the reader says is there.
+void tst_help::aReaderSetsTheCaretSelectsAndPoints()
+{
+    QTextBrowser *text = openHelpForAReader(440);
+    QVERIFY(text);
+    QAccessibleTextInterface *reader = QAccessible::queryAccessibleInterface(text)->textInterface();
+    QVERIFY(reader);
+    const int count = reader->characterCount();
+    QCOMPARE(count, text->document()->characterCount() - 1);
+
+    // Far down the page: the page follows the caret there.
+    const int far = count - 10;
+    reader->setCursorPosition(far);
+    QCOMPARE(text->textCursor().position(), far);
+    QCOMPARE(reader->cursorPosition(), far);
+    QVERIFY(text->viewport()->rect().contains(text->cursorRect()));
+    // Past the end, at the end.
+    reader->setCursorPosition(count + 100);
+    QCOMPARE(reader->cursorPosition(), count);
+
+    QCOMPARE(reader->selectionCount(), 0);
+    reader->addSelection(2, 8);
+    QCOMPARE(text->textCursor().selectedText(), text->document()->toPlainText().mid(2, 6));
+    int start = -1, end = -1;
+    reader->selection(0, &start, &end);
+    QCOMPARE(QPair(start, end), QPair(2, 8));
+    QCOMPARE(reader->selectionCount(), 1);
+    reader->removeSelection(0);
+    QCOMPARE(reader->selectionCount(), 0);
+
+    // A character in sight, where the reader says it is on the screen, the
+    // window away from the screen's corner.
+    text->window()->move(240, 160);
+    text->moveCursor(QTextCursor::Start);
+    for (int offset : {0, 5, 40}) {
+        const QRect r = reader->characterRect(offset);
+        QVERIFY(QRect(text->viewport()->mapToGlobal(QPoint(0, 0)), text->viewport()->size()).contains(r.center()));
+        QCOMPARE(reader->offsetAtPoint(r.topLeft() + QPoint(1, r.height() / 2)), offset);
+    }
 }
 
 QTEST_MAIN(tst_help)

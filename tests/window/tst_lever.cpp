@@ -13,10 +13,156 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
+
+// On X11 the X server is asked whether a key is still down; the suite runs
+// there too (tests/system/tst_x11.sh) and presses the key on the server.
+#if defined(QUENLO_TEST_XTEST) && QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#define QUENLO_PRESSES_X11_KEYS 1
+#endif
+
+namespace {
+
+// The Down key under the player's finger, as the window system delivers it.
+// Offscreen the button is told whether the keyboard still holds it; on X11 the
+// X server holds it, pressed and let go through its XTEST extension, and the
+// button asks the server itself. Its repeats are made here on both: a release
+// and a press that Qt may or may not mark as repeated.
+class DownKey
+{
+public:
+    DownKey()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            platform::setKeyStateSource([this](const QKeyEvent &) { return m_down; });
+            return;
+        }
+#ifdef QUENLO_PRESSES_X11_KEYS
+        m_x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        // No repeats of the server's own: the test makes them, as many as it says.
+        const uint32_t off = XCB_AUTO_REPEAT_MODE_OFF;
+        xcb_change_keyboard_control(m_x11, XCB_KB_AUTO_REPEAT_MODE, &off);
+        const xcb_setup_t *setup = xcb_get_setup(m_x11);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t *map = xcb_get_keyboard_mapping_reply(
+            m_x11, xcb_get_keyboard_mapping(m_x11, setup->min_keycode, uint8_t(count)), nullptr);
+        if (map) {
+            const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map);
+            for (int i = 0; i < count && !m_keycode; ++i)
+                if (syms[i * map->keysyms_per_keycode] == kDownKeysym)
+                    m_keycode = uint8_t(setup->min_keycode + i);
+            std::free(map);
+        }
+#endif
+    }
+    ~DownKey()
+    {
+        if (m_down)
+            release();
+        platform::setKeyStateSource({});
+    }
+    // Whether this platform's keyboard can be played here.
+    QString unplayable() const
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return {};
+#ifdef QUENLO_PRESSES_X11_KEYS
+        return m_keycode ? QString() : QStringLiteral("the X server maps no key to Down");
+#else
+        return QStringLiteral("built without XTEST (libxcb-xtest0-dev): no key can be pressed on the X server");
+#endif
+    }
+
+    // The key goes down, on the widget with the focus.
+    bool press() { return deliver(kXKeyPress, QEvent::KeyPress); }
+    // One auto-repeat: a release and a press, while the key stays down.
+    void repeat(bool marked)
+    {
+        for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+            QKeyEvent e(type, Qt::Key_Down, Qt::NoModifier, m_keycode, kDownKeysym, 0, QString(), marked);
+            QApplication::sendEvent(QApplication::focusWidget(), &e);
+        }
+    }
+    // The key comes up.
+    bool release() { return deliver(kXKeyRelease, QEvent::KeyRelease); }
+
+private:
+    static constexpr quint32 kDownKeysym = 0xff54; // XK_Down
+    // The core protocol's codes of the two events, which XTEST fakes.
+    static constexpr uint8_t kXKeyPress = 2, kXKeyRelease = 3;
+
+    // Offscreen, the event is sent to the focused widget; on X11 the server
+    // sends it there, and the test waits for it to arrive.
+    bool deliver(uint8_t xType, QEvent::Type type)
+    {
+        m_down = type == QEvent::KeyPress;
+#ifdef QUENLO_PRESSES_X11_KEYS
+        if (m_x11) {
+            Arrival arrival(type, m_keycode);
+            xcb_test_fake_input(m_x11, xType, m_keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_flush(m_x11);
+            return QTest::qWaitFor([&] { return arrival.arrived; });
+        }
+#else
+        Q_UNUSED(xType);
+#endif
+        if (type == QEvent::KeyPress)
+            QTest::keyPress(QApplication::focusWidget(), Qt::Key_Down);
+        else
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Down);
+        return true;
+    }
+
+    // Sees the server's key event reach the program.
+    struct Arrival : QObject
+    {
+        QEvent::Type type;
+        quint32 keycode;
+        bool arrived = false;
+        Arrival(QEvent::Type t, quint32 k)
+            : type(t)
+            , keycode(k)
+        {
+            qApp->installEventFilter(this);
+        }
+        ~Arrival() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == type && static_cast<QKeyEvent *>(e)->nativeScanCode() == keycode)
+                arrived = true;
+            return false;
+        }
+    };
+
+    bool m_down = false;
+    quint32 m_keycode = 0;
+#ifdef QUENLO_PRESSES_X11_KEYS
+    xcb_connection_t *m_x11 = nullptr;
+#endif
+};
+
+// A board in front, as the player meets it: on X11, with no window manager
+// to give it the focus, it asks for the focus itself.
+std::unique_ptr<frmQuenlo> boardInFront()
+{
+    auto board = std::make_unique<frmQuenlo>();
+    board->show();
+    board->activateWindow();
+    if (!QTest::qWaitForWindowActive(board.get()))
+        return nullptr;
+    return board;
+}
+
+} // namespace
 
 class tst_lever : public QObject
 {
@@ -218,36 +364,72 @@ private slots:
     {
         QFETCH(QList<int>, ticks);
         QFETCH(bool, marked);
-        bool keyDown = false;
-        platform::setKeyStateSource([&](const QKeyEvent &) { return keyDown; });
-        auto board = std::make_unique<frmQuenlo>();
-        board->show();
-        QVERIFY(QTest::qWaitForWindowActive(board.get()));
+        DownKey key;
+        QVERIFY2(key.unplayable().isEmpty(), qPrintable(key.unplayable()));
+        auto board = boardInFront();
+        QVERIFY(board);
         QCOMPARE(QApplication::focusWidget(), board->cmdShot);
 
-        keyDown = true;
-        QTest::keyPress(board->cmdShot, Qt::Key_Down);
+        QVERIFY(key.press());
         int held = 0;
         for (qsizetype i = 0; i < ticks.size(); ++i) {
-            if (i > 0) {
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), marked);
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), marked);
-                QApplication::sendEvent(board->cmdShot, &release);
-                QApplication::sendEvent(board->cmdShot, &press);
-            }
+            if (i > 0)
+                key.repeat(marked);
             QVERIFY(board->leverOn);
             QVERIFY(board->timLever->isActive());
             for (int t = 0; t < ticks[i]; ++t)
                 board->timLever_Timer();
             held += ticks[i];
         }
-        keyDown = false;
-        QTest::keyRelease(board->cmdShot, Qt::Key_Down);
-        platform::setKeyStateSource({});
+        QVERIFY(key.release());
         QVERIFY(!board->leverOn);
         QVERIFY(!board->timLever->isActive());
         QCOMPARE(int(board->power), held + rules::kReleasePower);
         QVERIFY(!board->timTama->isActive());
+    }
+
+    void downHeldOnAStakeButtonNeverPullsTheLever_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("marked"); // whether Qt marks the repeats as such
+        for (const char *button : {"cmdTamaPlusMinus(1)", "cmdTamaPlusMinus(0)"})
+            for (const bool marked : {true, false})
+                QTest::addRow("%s, repeats %s", button, marked ? "marked" : "unmarked") << QString::fromLatin1(button)
+                                                                                          << marked;
+    }
+
+    // Down on "+" or "-" moves the focus on, and from "-" on to the launch
+    // button. Held there, the key's repeats follow the focus onto the launch
+    // button, whose hold key it is: they are the same key still down, not a
+    // new press, and must not pull the lever (nor its release let go of one).
+    void downHeldOnAStakeButtonNeverPullsTheLever()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, marked);
+        DownKey key;
+        QVERIFY2(key.unplayable().isEmpty(), qPrintable(key.unplayable()));
+        auto board = boardInFront();
+        QVERIFY(board);
+        auto *launch = board->findChild<platform::GameButton *>(QStringLiteral("cmdShot"));
+        auto *stake = board->findChild<QWidget *>(button);
+        QVERIFY(launch && stake);
+        stake->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), stake);
+        QSignalSpy pulled(launch, &platform::GameButton::mouseDown);
+        QSignalSpy letGo(launch, &platform::GameButton::mouseUp);
+
+        QVERIFY(key.press());
+        for (int i = 0; i < 6; ++i)
+            key.repeat(marked);
+        QCOMPARE(QApplication::focusWidget(), launch);
+        QVERIFY(key.release());
+        QCOMPARE(pulled.count(), 0);
+        QCOMPARE(letGo.count(), 0);
+        // The lever is free: a Down pressed now on the launch button pulls it.
+        QVERIFY(key.press());
+        QCOMPARE(pulled.count(), 1);
+        QVERIFY(key.release());
+        QCOMPARE(letGo.count(), 1);
     }
 };
 
