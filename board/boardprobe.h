@@ -18,6 +18,8 @@
 class BoardProbe
 {
 public:
+    // A probe holds the board's controls as they were made; it is good for as
+    // long as that board lives.
     explicit BoardProbe(frmQuenlo *board);
 
     frmQuenlo *const window;

@@ -319,6 +319,7 @@ void Rules::launchPower()
     QCOMPARE(int(rules::launchPower(0, true)), 0); // the release will add its 10
     QCOMPARE(int(rules::launchPower(37, false)), 37);
     QCOMPARE(int(rules::leverRelease(300)), 310);
+    QCOMPARE(int(rules::leverRelease(32765)), 32767); // a release past 16 bits stops at the top
     QCOMPARE(int(rules::leverRelease(32767)), 32767);
 }
 
