@@ -375,17 +375,13 @@ private:
     // load from the draws the board has taken since the last check.
     void replayBeside(frmQuenlo *b)
     {
-        m_replay.reset(new Replay{b, Game(Module1::diff, Module1::utidome), m_drawsChecked, QString(),
-                                  QStringLiteral("999"), {}, {}, {}});
+        m_replay = std::make_unique<Replay>(Replay{b, Game(Module1::diff, Module1::utidome), m_drawsChecked,
+                                                   QString(), QStringLiteral("999"), {}, {}, {}});
         Replay &r = *m_replay;
         r.game.load([this, &r] { return drawAt(r.draws++); });
         const BoardProbe ui(b);
-        auto log = [this, b](Input input) {
-            if (m_replay && m_replay->board == b)
-                m_replay->pending.push_back({input});
-        };
-        QObject::connect(ui.cmdShot, &platform::GameButton::mouseDown, b, [log] { log(Input::Press); });
-        QObject::connect(ui.cmdShot, &platform::GameButton::mouseUp, b, [log] { log(Input::Release); });
+        QObject::connect(ui.cmdShot, &platform::GameButton::mouseDown, b, [this, b] { logInput(b, Input::Press); });
+        QObject::connect(ui.cmdShot, &platform::GameButton::mouseUp, b, [this, b] { logInput(b, Input::Release); });
         QObject::connect(ui.cmdShot, &QAbstractButton::released, b, [this, b, ui] {
             if (!m_replay || m_replay->board != b)
                 return;
@@ -636,8 +632,9 @@ private:
         // A stopped timer brings no tick; a running one's reaches the game
         // before anything its handler opens.
         const std::array<QTimer *, 3> timers{ui.timLever, ui.timTama, ui.timSlot};
+        constexpr std::array<Input, 3> ticks{Input::LeverTick, Input::FlightTick, Input::SlotTick};
         if (timers[static_cast<std::size_t>(which)]->isActive())
-            logInput(b, std::array{Input::LeverTick, Input::FlightTick, Input::SlotTick}[static_cast<std::size_t>(which)]);
+            logInput(b, ticks[static_cast<std::size_t>(which)]);
         switch (which) {
         case 0: ui.timLever_Timer(); break;
         case 1: ui.timTama_Timer(); break;
