@@ -53,7 +53,8 @@ int dumpFaces(int argc, char *argv[])
         frmTitle t;
         out << QStringLiteral("Label1\t") + drawnFaces(t.Label1->font(), t.Label1->text()).join(QLatin1Char(','));
     }
-    frmQuenlo b;
+    frmQuenlo window;
+    const BoardProbe b(&window);
     out << QStringLiteral("labMes\t") + drawnFaces(b.labMes->font(), QStringLiteral("BONUS CHANCE!")).join(QLatin1Char(','));
     out << QStringLiteral("labSlot\t") + drawnFaces(b.labSlot->font(), b.labSlot->text()).join(QLatin1Char(','));
     const QByteArray bytes = out.join(QLatin1Char('\n')).toUtf8() + '\n';

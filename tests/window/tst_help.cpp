@@ -122,12 +122,13 @@ void press(QWidget *w, const Key &k)
 // The key in the stake box moves neither the focus, the text nor the cursor.
 bool stakeBoxIgnores(frmQuenlo *b, const Key &k)
 {
-    b->txtShotTama->setFocus();
-    b->txtShotTama->setText(QStringLiteral("123"));
-    b->txtShotTama->setCursorPosition(1);
-    press(b->txtShotTama, k);
-    return QApplication::focusWidget() == b->txtShotTama && b->txtShotTama->text() == QStringLiteral("123")
-        && b->txtShotTama->cursorPosition() == 1;
+    const BoardProbe ui(b);
+    ui.txtShotTama->setFocus();
+    ui.txtShotTama->setText(QStringLiteral("123"));
+    ui.txtShotTama->setCursorPosition(1);
+    press(ui.txtShotTama, k);
+    return QApplication::focusWidget() == ui.txtShotTama && ui.txtShotTama->text() == QStringLiteral("123")
+        && ui.txtShotTama->cursorPosition() == 1;
 }
 
 // The keys each window answers, as the tests below try them.
@@ -249,8 +250,7 @@ frmQuenlo *tst_help::openBoard()
     frmQuenlo *b = openWindows<frmQuenlo>().value(0);
     if (!b || !QTest::qWaitForWindowActive(b))
         return nullptr;
-    b->DAI.fill(rules::Empty);
-    b->drawDAI();
+    BoardProbe(b).arrange([](Game::State &s) { s.DAI.fill(rules::Empty); });
     return b;
 }
 
@@ -276,8 +276,9 @@ void tst_help::f1OpensOneWindow()
     } else {
         auto *b = openBoard();
         QVERIFY(b);
+        const BoardProbe ui(b);
         window = b;
-        focus = from == u"board" ? static_cast<QWidget *>(b->cmdShot) : b->txtShotTama;
+        focus = from == u"board" ? static_cast<QWidget *>(ui.cmdShot) : ui.txtShotTama;
         focus->setFocus();
     }
     QVERIFY(focus);
@@ -354,34 +355,35 @@ void tst_help::theGameGoesOnBehindIt()
     QFETCH(Busy, busy);
     frmQuenlo *b = openBoard();
     QVERIFY(b);
+    const BoardProbe ui(b);
     if (busy == Busy::SlotRunning)
-        b->DAI.fill(rules::Bonus);
+        ui.arrange([](Game::State &s) { s.DAI.fill(rules::Bonus); });
     if (busy == Busy::DownKeyHeld) {
         // The Down key's release goes to whichever window has the focus, so
         // the help, taking it, lets go of the lever as any other window does.
-        QTest::keyPress(b->cmdShot, Qt::Key_Down);
+        QTest::keyPress(ui.cmdShot, Qt::Key_Down);
         for (int i = 0; i < 3; ++i)
-            b->timLever_Timer();
-        QTest::keyClick(b->cmdShot, Qt::Key_F1);
+            ui.timLever_Timer();
+        QTest::keyClick(ui.cmdShot, Qt::Key_F1);
         QVERIFY(QTest::qWaitForWindowActive(help::openWindow()));
-        QVERIFY(!b->leverOn && !b->timLever->isActive());
-        QCOMPARE(int(b->power), 3 + rules::kReleasePower);
-        QVERIFY(!b->timTama->isActive());
+        QVERIFY(!ui.state().leverOn && !ui.timLever->isActive());
+        QCOMPARE(int(ui.state().power), 3 + rules::kReleasePower);
+        QVERIFY(!ui.timTama->isActive());
         QTest::keyRelease(helpText(), Qt::Key_Down);
-        QCOMPARE(int(b->power), 3 + rules::kReleasePower);
+        QCOMPARE(int(ui.state().power), 3 + rules::kReleasePower);
         return;
     }
-    QTest::mousePress(b->cmdShot, Qt::LeftButton);
+    QTest::mousePress(ui.cmdShot, Qt::LeftButton);
     for (int i = 0; i < 3; ++i)
-        b->timLever_Timer();
+        ui.timLever_Timer();
     if (busy != Busy::PointerHeld)
-        QTest::mouseRelease(b->cmdShot, Qt::LeftButton);
+        QTest::mouseRelease(ui.cmdShot, Qt::LeftButton);
     if (busy == Busy::SlotRunning)
         flyToRest(b);
-    const auto power = b->power;
-    const auto tamaPos = b->tamaPos;
-    const bool lever = b->timLever->isActive(), flight = b->timTama->isActive(), slot = b->timSlot->isActive();
-    const bool leverOn = b->leverOn, slotOn = b->slotOn, shotEnabled = b->cmdShot->isEnabled();
+    const auto power = ui.state().power;
+    const auto tamaPos = ui.state().tamaPos;
+    const bool lever = ui.timLever->isActive(), flight = ui.timTama->isActive(), slot = ui.timSlot->isActive();
+    const bool leverOn = ui.state().leverOn, slotOn = ui.state().slotOn, shotEnabled = ui.cmdShot->isEnabled();
     QCOMPARE(lever, busy == Busy::PointerHeld);
     QCOMPARE(flight, busy == Busy::Flying);
     QCOMPARE(slot, busy == Busy::SlotRunning);
@@ -391,14 +393,14 @@ void tst_help::theGameGoesOnBehindIt()
     QVERIFY(h);
     QVERIFY(QTest::qWaitForWindowActive(h));
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(b->timLever->isActive(), lever);
-    QCOMPARE(b->timTama->isActive(), flight);
-    QCOMPARE(b->timSlot->isActive(), slot);
-    QCOMPARE(b->leverOn, leverOn);
-    QCOMPARE(b->slotOn, slotOn);
-    QCOMPARE(b->power, power);
-    QCOMPARE(b->tamaPos, tamaPos);
-    QCOMPARE(b->cmdShot->isEnabled(), shotEnabled);
+    QCOMPARE(ui.timLever->isActive(), lever);
+    QCOMPARE(ui.timTama->isActive(), flight);
+    QCOMPARE(ui.timSlot->isActive(), slot);
+    QCOMPARE(ui.state().leverOn, leverOn);
+    QCOMPARE(ui.state().slotOn, slotOn);
+    QCOMPARE(ui.state().power, power);
+    QCOMPARE(ui.state().tamaPos, tamaPos);
+    QCOMPARE(ui.cmdShot->isEnabled(), shotEnabled);
 
     // And each goes on to its end with the help still open.
     switch (busy) {
@@ -407,24 +409,24 @@ void tst_help::theGameGoesOnBehindIt()
         // all the same, but the button lost its pressed look with the focus,
         // as to any window that takes it: no launch, the power waits for the
         // next shot, as after a release outside.
-        b->timLever_Timer();
-        QTest::mouseRelease(b->cmdShot, Qt::LeftButton);
-        QCOMPARE(int(b->power), 4 + rules::kReleasePower);
-        QVERIFY(!b->leverOn && !b->timLever->isActive());
-        QVERIFY(!b->timTama->isActive());
-        b->cmdShot_Click();
+        ui.timLever_Timer();
+        QTest::mouseRelease(ui.cmdShot, Qt::LeftButton);
+        QCOMPARE(int(ui.state().power), 4 + rules::kReleasePower);
+        QVERIFY(!ui.state().leverOn && !ui.timLever->isActive());
+        QVERIFY(!ui.timTama->isActive());
+        emit ui.cmdShot->activated();
         QCOMPARE(flyToRest(b), 4 + rules::kReleasePower);
         break;
     case Busy::DownKeyHeld:
         break;
     case Busy::Flying:
         QCOMPARE(flyToRest(b), int(power));
-        QCOMPARE(b->labMes->text(), QStringLiteral("YOU LOSE"));
+        QCOMPARE(ui.labMes->text(), QStringLiteral("YOU LOSE"));
         break;
     case Busy::SlotRunning:
-        b->timSlot_Timer();
-        b->cmdShot_Click();
-        QVERIFY(!b->slotOn);
+        ui.timSlot_Timer();
+        emit ui.cmdShot->activated();
+        QVERIFY(!ui.state().slotOn);
         break;
     }
     QVERIFY(help::openWindow());
@@ -617,53 +619,54 @@ void tst_help::listedKeyWorks()
     } else if (list == u"keys-board") {
         frmQuenlo *b = openBoard();
         QVERIFY(b);
-        QCOMPARE(QApplication::focusWidget(), b->cmdShot);
+        const BoardProbe ui(b);
+        QCOMPARE(QApplication::focusWidget(), ui.cmdShot);
         if (key.key == Qt::Key_F1) {
-            press(b->cmdShot, key);
+            press(ui.cmdShot, key);
             QVERIFY(help::openWindow());
         } else if (key.key == Qt::Key_Tab) {
-            press(b->cmdShot, key);
+            press(ui.cmdShot, key);
             QCOMPARE(QApplication::focusWidget(),
-                     key.modifiers ? static_cast<QWidget *>(b->cmdTamaPlusMinus[1]) : b->txtShotTama);
+                     key.modifiers ? static_cast<QWidget *>(ui.cmdTamaPlusMinus[1]) : ui.txtShotTama);
         } else if (key.key == Qt::Key_Space || key.key == Qt::Key_Return) {
-            press(b->cmdShot, key);
-            QVERIFY(b->timTama->isActive());
+            press(ui.cmdShot, key);
+            QVERIFY(ui.timTama->isActive());
         } else if (key.key == Qt::Key_Down) {
-            QTest::keyPress(b->cmdShot, key.key);
-            QVERIFY(b->leverOn);
-            b->timLever_Timer();
-            QTest::keyRelease(b->cmdShot, key.key);
-            QCOMPARE(int(b->power), 1 + rules::kReleasePower);
-            QVERIFY(!b->timTama->isActive());
+            QTest::keyPress(ui.cmdShot, key.key);
+            QVERIFY(ui.state().leverOn);
+            ui.timLever_Timer();
+            QTest::keyRelease(ui.cmdShot, key.key);
+            QCOMPARE(int(ui.state().power), 1 + rules::kReleasePower);
+            QVERIFY(!ui.timTama->isActive());
             // On "+" the next button; in the stake box nothing.
-            b->cmdTamaPlusMinus[0]->setFocus();
-            press(b->cmdTamaPlusMinus[0], key);
-            QCOMPARE(QApplication::focusWidget(), b->cmdTamaPlusMinus[1]);
+            ui.cmdTamaPlusMinus[0]->setFocus();
+            press(ui.cmdTamaPlusMinus[0], key);
+            QCOMPARE(QApplication::focusWidget(), ui.cmdTamaPlusMinus[1]);
             QVERIFY(stakeBoxIgnores(b, key));
         } else if (key.key == Qt::Key_Up) {
             // From the launch button to "-", where Space lowers the stake.
-            b->txtShotTama->setText(QStringLiteral("5"));
-            press(b->cmdShot, key);
-            QCOMPARE(QApplication::focusWidget(), b->cmdTamaPlusMinus[1]);
-            press(b->cmdTamaPlusMinus[1], keyNamed(QStringLiteral("Space")));
-            QCOMPARE(b->txtShotTama->text(), QStringLiteral("4"));
-            QVERIFY(!b->timTama->isActive());
+            ui.txtShotTama->setText(QStringLiteral("5"));
+            press(ui.cmdShot, key);
+            QCOMPARE(QApplication::focusWidget(), ui.cmdTamaPlusMinus[1]);
+            press(ui.cmdTamaPlusMinus[1], keyNamed(QStringLiteral("Space")));
+            QCOMPARE(ui.txtShotTama->text(), QStringLiteral("4"));
+            QVERIFY(!ui.timTama->isActive());
             QVERIFY(stakeBoxIgnores(b, key));
         } else if (key.key == Qt::Key_Left || key.key == Qt::Key_Right) {
             // On the buttons, back and on as Shift+Tab and Tab.
-            press(b->cmdShot, key);
+            press(ui.cmdShot, key);
             QCOMPARE(QApplication::focusWidget(),
-                     key.key == Qt::Key_Left ? static_cast<QWidget *>(b->cmdTamaPlusMinus[1]) : b->txtShotTama);
-            b->txtShotTama->setFocus();
-            b->txtShotTama->setText(QStringLiteral("123"));
-            b->txtShotTama->setCursorPosition(1);
-            press(b->txtShotTama, key);
-            QCOMPARE(b->txtShotTama->cursorPosition(), key.key == Qt::Key_Left ? 0 : 2);
+                     key.key == Qt::Key_Left ? static_cast<QWidget *>(ui.cmdTamaPlusMinus[1]) : ui.txtShotTama);
+            ui.txtShotTama->setFocus();
+            ui.txtShotTama->setText(QStringLiteral("123"));
+            ui.txtShotTama->setCursorPosition(1);
+            press(ui.txtShotTama, key);
+            QCOMPARE(ui.txtShotTama->cursorPosition(), key.key == Qt::Key_Left ? 0 : 2);
         } else {
-            b->txtShotTama->setFocus();
-            b->txtShotTama->clear();
-            QTest::keyClick(b->txtShotTama, key.key, Qt::NoModifier);
-            QCOMPARE(b->txtShotTama->text(), key.text);
+            ui.txtShotTama->setFocus();
+            ui.txtShotTama->clear();
+            QTest::keyClick(ui.txtShotTama, key.key, Qt::NoModifier);
+            QCOMPARE(ui.txtShotTama->text(), key.text);
         }
     } else if (list == u"keys-box") {
         // A real box of each kind, answered by the key sent to whatever has

@@ -4,6 +4,7 @@
 // a lever whose timer goes on ticking while a refusal box is read, and a key
 // held long enough for the keyboard to repeat it.
 
+#include "boardprobe.h"
 #include "frmQuenlo.h"
 #include "gamebutton.h"
 #include "keystate.h"
@@ -190,35 +191,37 @@ private slots:
     {
         QFETCH(Qt::MouseButton, button);
         auto board = std::make_unique<frmQuenlo>();
+        const BoardProbe ui(board.get());
         board->show();
-        board->DAI.fill(rules::Empty);
-        board->DAI[0] = rules::Bonus;
-        board->drawDAI();
-        board->txtShotTama->setText(QStringLiteral("1"));
+        ui.arrange([](Game::State &s) {
+            s.DAI.fill(rules::Empty);
+            s.DAI[0] = rules::Bonus;
+        });
+        ui.txtShotTama->setText(QStringLiteral("1"));
 
-        QTest::mousePress(board->cmdShot, button);
-        QVERIFY(board->leverOn);
-        QTest::keyClick(board->cmdShot, Qt::Key_Space);
-        QVERIFY(board->timTama->isActive());
+        QTest::mousePress(ui.cmdShot, button);
+        QVERIFY(ui.state().leverOn);
+        QTest::keyClick(ui.cmdShot, Qt::Key_Space);
+        QVERIFY(ui.timTama->isActive());
         // The launch let go of the lever: one lap, back to cell 0.
         for (int step = 0; step < 10; ++step)
-            board->timTama_Timer();
-        QVERIFY(!board->timTama->isActive());
-        QCOMPARE(board->tamaPos, 0);
-        QCOMPARE(board->power, 0);
-        QVERIFY(board->slotOn);
+            ui.timTama_Timer();
+        QVERIFY(!ui.timTama->isActive());
+        QCOMPARE(ui.state().tamaPos, 0);
+        QCOMPARE(ui.state().power, 0);
+        QVERIFY(ui.state().slotOn);
 
-        const auto power = board->power;
-        QTest::mouseRelease(board->cmdShot, button);
-        QVERIFY(!board->leverOn);
-        QVERIFY(!board->timLever->isActive());
-        board->timLever_Timer();
-        QCOMPARE(board->power, power);
+        const auto power = ui.state().power;
+        QTest::mouseRelease(ui.cmdShot, button);
+        QVERIFY(!ui.state().leverOn);
+        QVERIFY(!ui.timLever->isActive());
+        ui.timLever_Timer();
+        QCOMPARE(ui.state().power, power);
 
-        board->cmdShot_Click(); // stop the slot
-        QVERIFY(!board->slotOn);
-        QVERIFY(!board->timLever->isActive());
-        QCOMPARE(board->power, power);
+        emit ui.cmdShot->activated(); // stop the slot
+        QVERIFY(!ui.state().slotOn);
+        QVERIFY(!ui.timLever->isActive());
+        QCOMPARE(ui.state().power, power);
     }
 
     // A refused click comes while the pointer is still down (its release is
@@ -228,24 +231,25 @@ private slots:
     void refusalBoxStopsTheLever()
     {
         auto board = std::make_unique<frmQuenlo>();
+        const BoardProbe ui(board.get());
         board->show();
-        board->txtShotTama->setText(QStringLiteral("0"));
+        ui.txtShotTama->setText(QStringLiteral("0"));
         int boxes = 0;
         platform::setMessageResponder([&](const platform::MsgRequest &) {
             ++boxes;
             for (int tick = 0; tick < 25; ++tick)
-                board->timLever_Timer();
+                ui.timLever_Timer();
             return platform::MsgAnswer::Ok;
         });
 
-        QTest::mousePress(board->cmdShot, Qt::LeftButton);
+        QTest::mousePress(ui.cmdShot, Qt::LeftButton);
         for (int tick = 0; tick < 3; ++tick)
-            board->timLever_Timer();
-        QCOMPARE(int(board->power), 3);
-        QTest::mouseRelease(board->cmdShot, Qt::LeftButton); // the click opens the box
+            ui.timLever_Timer();
+        QCOMPARE(int(ui.state().power), 3);
+        QTest::mouseRelease(ui.cmdShot, Qt::LeftButton); // the click opens the box
         QCOMPARE(boxes, 1);
-        QCOMPARE(int(board->power), 3 + rules::kReleasePower);
-        QVERIFY(!board->timTama->isActive());
+        QCOMPARE(int(ui.state().power), 3 + rules::kReleasePower);
+        QVERIFY(!ui.timTama->isActive());
     }
 
     // A refused launch changes nothing but shows its box. The box is read
@@ -296,9 +300,10 @@ private slots:
         QFETCH(bool, letGoOffTheButton);
 
         auto board = std::make_unique<frmQuenlo>();
+        const BoardProbe ui(board.get());
         board->show();
         QVERIFY(QTest::qWaitForWindowExposed(board.get()));
-        board->txtShotTama->setText(QStringLiteral("11"));
+        ui.txtShotTama->setText(QStringLiteral("11"));
         // Where the pointer's release goes while the box holds it: not to the board.
         QWidget elsewhere;
         elsewhere.show();
@@ -307,40 +312,40 @@ private slots:
         platform::setMessageResponder([&](const platform::MsgRequest &) {
             ++boxes;
             for (int tick = 0; tick < 25; ++tick)
-                board->timLever_Timer();
+                ui.timLever_Timer();
             if (letGoBehindTheBox)
                 QTest::mouseRelease(&elsewhere, button);
             return platform::MsgAnswer::Ok;
         });
 
         if (pressFirst) {
-            QTest::mousePress(board->cmdShot, button);
+            QTest::mousePress(ui.cmdShot, button);
             for (int tick = 0; tick < 3; ++tick)
-                board->timLever_Timer();
+                ui.timLever_Timer();
         }
         if (bySpace)
-            QTest::keyClick(board->cmdShot, Qt::Key_Space);
+            QTest::keyClick(ui.cmdShot, Qt::Key_Space);
         else
-            QTest::mouseRelease(board->cmdShot, button);
+            QTest::mouseRelease(ui.cmdShot, button);
         QCOMPARE(boxes, 1);
-        QCOMPARE(int(board->power), powerAfterTheBox);
-        QCOMPARE(board->leverOn, heldAfterTheBox);
-        QCOMPARE(board->timLever->isActive(), heldAfterTheBox);
+        QCOMPARE(int(ui.state().power), powerAfterTheBox);
+        QCOMPARE(ui.state().leverOn, heldAfterTheBox);
+        QCOMPARE(ui.timLever->isActive(), heldAfterTheBox);
 
         for (int tick = 0; tick < 4; ++tick)
-            board->timLever_Timer();
+            ui.timLever_Timer();
         if (heldAfterTheBox && letGoOffTheButton) {
             // As the window system sends it: to the window, over the stock's caption.
-            const QPoint off = board->Label1->geometry().center();
-            QVERIFY(!board->cmdShot->geometry().contains(off));
+            const QPoint off = ui.Label1->geometry().center();
+            QVERIFY(!ui.cmdShot->geometry().contains(off));
             QTest::mouseRelease(board->windowHandle(), button, {}, off);
         } else if (heldAfterTheBox) {
-            QTest::mouseRelease(board->cmdShot, button);
+            QTest::mouseRelease(ui.cmdShot, button);
         }
-        QCOMPARE(int(board->power), powerAtTheEnd);
-        QVERIFY(!board->leverOn);
-        QVERIFY(!board->timLever->isActive());
-        QVERIFY(!board->timTama->isActive());
+        QCOMPARE(int(ui.state().power), powerAtTheEnd);
+        QVERIFY(!ui.state().leverOn);
+        QVERIFY(!ui.timLever->isActive());
+        QVERIFY(!ui.timTama->isActive());
         QCOMPARE(QWidget::mouseGrabber(), nullptr);
         QCOMPARE(boxes, 1);
     }
@@ -368,24 +373,25 @@ private slots:
         QVERIFY2(key.unplayable().isEmpty(), qPrintable(key.unplayable()));
         auto board = boardInFront();
         QVERIFY(board);
-        QCOMPARE(QApplication::focusWidget(), board->cmdShot);
+        const BoardProbe ui(board.get());
+        QCOMPARE(QApplication::focusWidget(), ui.cmdShot);
 
         QVERIFY(key.press());
         int held = 0;
         for (qsizetype i = 0; i < ticks.size(); ++i) {
             if (i > 0)
                 key.repeat(marked);
-            QVERIFY(board->leverOn);
-            QVERIFY(board->timLever->isActive());
+            QVERIFY(ui.state().leverOn);
+            QVERIFY(ui.timLever->isActive());
             for (int t = 0; t < ticks[i]; ++t)
-                board->timLever_Timer();
+                ui.timLever_Timer();
             held += ticks[i];
         }
         QVERIFY(key.release());
-        QVERIFY(!board->leverOn);
-        QVERIFY(!board->timLever->isActive());
-        QCOMPARE(int(board->power), held + rules::kReleasePower);
-        QVERIFY(!board->timTama->isActive());
+        QVERIFY(!ui.state().leverOn);
+        QVERIFY(!ui.timLever->isActive());
+        QCOMPARE(int(ui.state().power), held + rules::kReleasePower);
+        QVERIFY(!ui.timTama->isActive());
     }
 
     void downHeldOnAStakeButtonNeverPullsTheLever_data()
