@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The benchmark: the game against a bare Qt window, side by side, and the
-// rules core on its own. Prints one table of figures; it passes or fails
+// game's core (Game, no window) on its own. Prints one table of figures; it passes or fails
 // nothing, because the machines it runs on are shared and noisy.
 //
 //   quenlo_bench [--runs N]
@@ -8,7 +8,7 @@
 // Wall times move with the load of the machine; instruction counts (under
 // callgrind, when valgrind is installed) and memory do not. The parts: the
 // harness starts the programs and reads their figures, the desktop gives them
-// a display, odds and statistics hold the rules core's figures, the report
+// a display, odds and statistics hold the game core's figures, the report
 // the table; this file says what is measured in which order.
 
 #include "desktop.h"
@@ -57,7 +57,7 @@ std::vector<std::string> offscreen(const char *mode)
 
 void measureRulesCore(Measurements &m)
 {
-    std::fprintf(stderr, "quenlo_bench: the rules core and the odds...\n");
+    std::fprintf(stderr, "quenlo_bench: the game core and the odds...\n");
     platform::randomize();
     m.shotNs = nsPerShot();
     m.spinNs = nsPerSpin();

@@ -3,8 +3,10 @@
 
 #include "probe.h"
 
+#include "boardprobe.h"
 #include "frmQuenlo.h"
 #include "frmTitle.h"
+#include "gamebutton.h"
 #include "messagebox.h"
 
 #include <QApplication>
@@ -13,12 +15,12 @@
 
 namespace {
 
-frmQuenlo *board()
+BoardProbe board()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *b = qobject_cast<frmQuenlo *>(w); b && b->isVisible())
-            return b;
-    return nullptr;
+            return BoardProbe(b);
+    std::abort();
 }
 
 void attachToGame()
@@ -33,14 +35,15 @@ void attachToGame()
         std::abort();
     };
     side.isBoard = [](const QWidget *w) { return qobject_cast<const frmQuenlo *>(w) != nullptr; };
-    side.leverTimer = [] { return board()->timLever; };
-    side.pressLever = [] { board()->cmdShot_MouseDown(); };
-    side.releaseLever = [] { board()->cmdShot_MouseUp(); };
-    side.flightTimer = [] { return board()->timTama; };
+    side.leverTimer = [] { return board().timLever; };
+    // The launch button's own signals, as a pointer raises them.
+    side.pressLever = [] { emit board().cmdShot->mouseDown(); };
+    side.releaseLever = [] { emit board().cmdShot->mouseUp(); };
+    side.flightTimer = [] { return board().timTama; };
     side.launch = [] {
         // A flight runs one step per unit of power.
-        board()->power = bench::kFlightSteps;
-        board()->cmdShot_Click();
+        board().arrange([](Game::State &s) { s.power = bench::kFlightSteps; });
+        emit board().cmdShot->activated();
     };
     bench::attach(std::move(side));
 }

@@ -2,10 +2,11 @@
 #include "odds.h"
 #include "statistics.h"
 
+#include "game.h"
 #include "random.h"
-#include "rules.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -28,34 +29,31 @@ double nsPerCall(int n, F &&f)
 
 } // namespace
 
-// One shot as the board plays it: the lever held for a random number of
-// ticks and let go, the ball stepped until its power runs out, the pocket
-// settled; a finished game is dealt a new board.
+// One shot as the board plays it, on the board's own Game: the lever held
+// for a random number of ticks and let go, a stake of one launched, the ball
+// stepped until it rests, the pocket settled (a slot spun once and stopped),
+// and a finished game played again.
 double nsPerShot()
 {
-    rules::Table dai{};
-    rules::makeDAI(dai, 5, platform::rnd);
-    rules::Count tama = 10, pos = 0;
+    Game game(0, 100);
+    game.load(platform::rnd);
     std::int64_t sum = 0;
     const double ns = nsPerCall(1'000'000, [&] {
-        rules::Count power = 0;
         const int ticks = static_cast<int>(platform::rnd() * rules::kLeverMax);
+        game.press();
         for (int t = 0; t < ticks; ++t)
-            power = rules::leverTick(power);
-        power = rules::leverRelease(power);
-        for (bool rests = false; !rests;) {
-            const auto step = rules::flightStep(pos, power);
-            pos = step.tamaPos;
-            power = step.power;
-            rests = step.rests;
+            game.leverTick();
+        game.release();
+        game.launch(1, false);
+        while (!game.flightStep().rests) {
         }
-        const auto outcome = rules::pocketOutcome(dai[pos]);
-        tama = rules::settle(tama, 1, outcome.factor);
-        if (rules::gameEnd(tama, 100) != rules::GameEnd::None) {
-            tama = 10;
-            rules::makeDAI(dai, 5, platform::rnd);
+        if (game.checkPocket().startsSlot) {
+            game.spin(platform::rnd);
+            game.stopSlot();
         }
-        sum += pos;
+        if (game.checkResult() != rules::GameEnd::None)
+            game.restart(platform::rnd);
+        sum += game.state().tamaPos;
     });
     g_sink = sum;
     return ns;
@@ -64,12 +62,10 @@ double nsPerShot()
 // One tick of the running slot and the outcome it would stop on.
 double nsPerSpin()
 {
+    Game game(0, 100);
     std::int64_t sum = 0;
     const double ns = nsPerCall(1'000'000, [&] {
-        rules::Reels reels;
-        for (auto &r : reels)
-            r = rules::reelDigit(platform::rnd());
-        sum += rules::reelNumber(reels) + rules::slotOutcome(reels).factor;
+        sum += game.spin(platform::rnd) + rules::slotOutcome(game.state().slotNum).factor;
     });
     g_sink = sum;
     return ns;
@@ -78,14 +74,15 @@ double nsPerSpin()
 Odds odds()
 {
     constexpr int n = 1'000'000;
+    // Of the 1000 equally likely reels: 720 all differ, 270 hold one pair,
+    // 9 three alike other than 777, and 1 is 777.
     constexpr double expected[4] = {0.72, 0.27, 0.009, 0.001};
     long counts[4] = {};
+    Game slot(0, 100);
     for (int i = 0; i < n; ++i) {
-        rules::Reels reels;
-        for (auto &r : reels)
-            r = rules::reelDigit(platform::rnd());
-        const int pairs = rules::equalPairs(reels);
-        ++counts[pairs == 0 ? 0 : pairs == 1 ? 1 : reels[0] == 7 ? 3 : 2];
+        slot.spin(platform::rnd);
+        const int factor = slot.stopSlot().factor;
+        ++counts[factor < 0 ? 0 : factor == 3 ? 1 : factor == 5 ? 2 : 3];
     }
     Odds o{};
     for (int k = 0; k < 4; ++k) {
@@ -93,11 +90,13 @@ Odds odds()
         o.z[k] = (double(counts[k]) - n * expected[k]) / std::sqrt(n * expected[k] * (1 - expected[k]));
     }
 
+    // The three difficulties in turn, each load a fresh table.
     long at[rules::kCells] = {};
-    constexpr rules::Count winNums[3] = {5, 3, 1};
-    rules::Table dai{};
+    std::array<Game, 3> boards{Game(0, 100), Game(1, 100), Game(2, 100)};
     for (int i = 0; i < n; ++i) {
-        rules::makeDAI(dai, winNums[i % 3], platform::rnd);
+        Game &board = boards[static_cast<std::size_t>(i % 3)];
+        board.load(platform::rnd);
+        const auto &dai = board.state().DAI;
         ++at[std::find(dai.begin(), dai.end(), rules::Bonus) - dai.begin()];
     }
     o.bonusAtZero = at[0];

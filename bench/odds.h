@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The rules core on its own: what one shot and one slot spin cost, and the
-// odds the random source gives the slot and the bonus pocket.
+// The game on its own, with no window: what one shot and one slot spin cost,
+// and the odds the random source gives the slot and the bonus pocket.
 
 namespace bench {
 

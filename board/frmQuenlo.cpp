@@ -34,7 +34,8 @@ QString text(std::string_view s)
 
 frmQuenlo::frmQuenlo(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+                          | Qt::WindowCloseButtonHint),
+      m_game(Module1::diff, Module1::utidome)
 {
     platform::presentAsWindow(this);
     buildControls();
@@ -56,26 +57,23 @@ frmQuenlo::~frmQuenlo()
 void frmQuenlo::loadBoard()
 {
     platform::randomize();
-    winNum = rules::winNumFor(Module1::diff, winNum);
-    tama = 10;
+    m_game.load(platform::rnd);
+    showLoad();
+}
+
+void frmQuenlo::showLoad()
+{
     timTama->setInterval(70);
-    tamaPos = 0;
-    slotOn = false;
-    makeDAI();
     drawDAI();
     dispTama();
 }
 
-void frmQuenlo::makeDAI()
-{
-    rules::makeDAI(DAI, winNum, platform::rnd);
-}
-
 void frmQuenlo::drawDAI()
 {
+    const auto &dai = m_game.state().DAI;
     for (int i = 0; i < rules::kCells; ++i) {
-        Q_ASSERT(DAI[i] >= 0 && DAI[i] < Count(imgSample.size()));
-        imgTable[i]->showPictureOf(*imgSample[DAI[i]]);
+        Q_ASSERT(dai[i] >= 0 && dai[i] < Count(imgSample.size()));
+        imgTable[i]->showPictureOf(*imgSample[dai[i]]);
         imgBall[i]->showPictureOf(*imgSample[rules::Empty]);
     }
     imgBall[0]->showPictureOf(*imgSample[rules::Ball]);
@@ -83,7 +81,8 @@ void frmQuenlo::drawDAI()
 
 void frmQuenlo::dispTama()
 {
-    labTama->setText(platform::textFromNumber(tama) + QLatin1Char('/') + platform::textFromNumber(Module1::utidome));
+    labTama->setText(platform::textFromNumber(m_game.state().tama) + QLatin1Char('/')
+                     + platform::textFromNumber(m_game.utidome()));
 }
 
 // ------------------------------------------------------ stake and charging
@@ -91,7 +90,7 @@ void frmQuenlo::dispTama()
 void frmQuenlo::cmdTamaPlusMinus_Click(int index)
 {
     const auto step = index == 1 ? rules::StakeStep::Down : rules::StakeStep::Up;
-    const auto n = rules::stakeStep(platform::numberFromText(txtShotTama->text()), step, tama);
+    const auto n = m_game.stakeStep(platform::numberFromText(txtShotTama->text()), step);
     txtShotTama->setText(platform::textFromNumber(n));
     // The focus is on the button: a screen reader would not read the box.
     //: Spoken when + or - changed the stake: %1 the stake as shown (4).
@@ -100,40 +99,30 @@ void frmQuenlo::cmdTamaPlusMinus_Click(int index)
 
 void frmQuenlo::cmdShot_MouseDown()
 {
-    if (slotOn)
-        return;
-    leverOn = true;
-    timLever->start();
+    if (m_game.press())
+        timLever->start();
 }
 
 void frmQuenlo::timLever_Timer()
 {
     if (!timLever->isActive())
         return;
-    if (leverOn)
-        power = rules::leverTick(power);
+    m_game.leverTick();
 }
 
 void frmQuenlo::cmdShot_MouseUp()
 {
-    if (slotOn) {
-        // A lever held since before the slot (pressed, then launched from the
-        // keyboard) is let go all the same; ignoring this release would leave
-        // it charging with nobody holding it. The slot gives it no power.
-        leverOn = false;
-        timLever->stop();
-        return;
-    }
-    leverOn = false;
+    // Even while the slot runs: ignoring this release would leave a lever
+    // held since before the slot charging with nobody holding it.
+    m_game.release();
     timLever->stop();
-    power = rules::leverRelease(power);
 }
 
 // ------------------------------------------------------------ the launch
 
 void frmQuenlo::cmdShot_Click()
 {
-    if (slotOn)
+    if (m_game.state().slotOn)
         stopSlot();
     else
         launch();
@@ -142,7 +131,12 @@ void frmQuenlo::cmdShot_Click()
 void frmQuenlo::launch()
 {
     const auto n = platform::numberFromText(txtShotTama->text());
-    const auto check = rules::checkStake(n, tama);
+    // A key launch while the pointer holds the lever: no release follows this
+    // click before the flight, so the launch lets go of the lever itself, as
+    // losing the focus does for the Down key, and the pointer's release, when
+    // it comes, counts no more.
+    const bool letGo = cmdShot->pointerHeld();
+    const auto check = m_game.launch(n, letGo);
     if (check != rules::StakeCheck::Accepted) {
         // Nothing charges behind the box: a click from the pointer's own
         // release comes with the pointer already let go, and a lever still
@@ -157,21 +151,14 @@ void frmQuenlo::launch()
         // the pointer, which may have been let go while it was open. A lever
         // still held goes on charging.
         cmdShot->takePointerBack();
-        if (leverOn && cmdShot->held())
+        if (m_game.state().leverOn && cmdShot->held())
             timLever->start();
         return;
     }
-    shotTama = static_cast<Count>(n);
-    // A key launch while the pointer holds the lever: no release follows this
-    // click before the flight, so the launch lets go of the lever itself, as
-    // losing the focus does for the Down key, and the pointer's release, when
-    // it comes, counts no more.
-    if (cmdShot->pointerHeld()) {
+    if (letGo) {
         cmdShot->forgetHeld();
-        cmdShot_MouseUp();
+        timLever->stop();
     }
-    // A launch from the keyboard brings no press and no release.
-    power = rules::launchPower(power, leverOn);
     timTama->start();
     changeInput(false);
 }
@@ -192,12 +179,9 @@ void frmQuenlo::timTama_Timer()
 {
     if (!timTama->isActive())
         return;
-    Q_ASSERT(tamaPos >= 0 && tamaPos < rules::kCells);
-    const auto step = rules::flightStep(tamaPos, power);
-    imgBall[tamaPos]->showPictureOf(*imgSample[rules::Empty]);
-    tamaPos = step.tamaPos;
-    imgBall[tamaPos]->showPictureOf(*imgSample[rules::Ball]);
-    power = step.power;
+    const auto step = m_game.flightStep();
+    imgBall[step.from]->showPictureOf(*imgSample[rules::Empty]);
+    imgBall[step.to]->showPictureOf(*imgSample[rules::Ball]);
     if (step.rests) {
         timTama->stop();
         checkPocket();
@@ -210,26 +194,23 @@ void frmQuenlo::timTama_Timer()
 
 void frmQuenlo::checkPocket()
 {
-    Q_ASSERT(tamaPos >= 0 && tamaPos < rules::kCells);
-    const auto outcome = rules::pocketOutcome(DAI[tamaPos]);
+    const auto outcome = m_game.checkPocket();
     if (outcome.message.empty())
         return;
     if (outcome.startsSlot) {
-        slotOn = true;
         labMes->setText(text(outcome.message));
         modeSlot(true);
         return;
     }
     changeInput(true);
     labMes->setText(text(outcome.message));
-    tama = rules::settle(tama, shotTama, outcome.factor);
     dispTama();
 }
 
 void frmQuenlo::checkResult(const QString &news)
 {
     QString message;
-    switch (rules::gameEnd(tama, Module1::utidome)) {
+    switch (m_game.checkResult()) {
     case rules::GameEnd::Won: message = tr(kWon); break;
     case rules::GameEnd::Lost: message = tr(kLost); break;
     case rules::GameEnd::None:
@@ -259,16 +240,15 @@ void frmQuenlo::restart()
     // The release of the click that stopped the slot, or of anything else held
     // through the question, would charge the new game.
     cmdShot->forgetHeld();
-    power = 0;
-    leverOn = false;
-    slotOn = false;
     cmdShot->setText(tr(kShotCaption));
     changeInput(true);
-    loadBoard();
+    platform::randomize();
+    m_game.restart(platform::rnd);
+    showLoad();
     // The stake is kept from the last game; one the new stock refuses would
     // surprise the player at the next launch.
     const auto stake = platform::numberFromText(txtShotTama->text());
-    if (rules::checkStake(stake, tama) == rules::StakeCheck::Accepted)
+    if (m_game.checkStake(stake) == rules::StakeCheck::Accepted)
         //: Spoken when the player chose to play again: %1 the new stock as shown (10/100).
         platform::announce(this, tr("新しいゲーム　残り玉の数：%1").arg(labTama->text()));
     else
@@ -294,30 +274,21 @@ void frmQuenlo::timSlot_Timer()
 {
     if (!timSlot->isActive())
         return;
-    for (auto &reel : slotNum)
-        reel = rules::reelDigit(platform::rnd());
-    labSlot->setText(platform::textFromNumber000(rules::reelNumber(slotNum)));
+    labSlot->setText(platform::textFromNumber000(m_game.spin(platform::rnd)));
 }
 
 void frmQuenlo::stopSlot()
 {
     timSlot->stop();
-    checkYaku();
-    slotOn = false;
+    const auto outcome = m_game.stopSlot();
+    labMes->setText(text(outcome.message));
+    dispTama();
     modeSlot(false);
     changeInput(true);
     // A slot can empty the stock or pass the cap; without this check the game
     // would sit at 0 balls refusing every launch.
     //: Spoken when the slot stops: %1 the reels as shown (777), %2 the result (GREAT BONUS!!!), %3 the stock (20/100).
     checkResult(tr("スロット %1　%2　残り玉の数：%3").arg(labSlot->text(), labMes->text(), labTama->text()));
-}
-
-void frmQuenlo::checkYaku()
-{
-    const auto outcome = rules::slotOutcome(slotNum);
-    labMes->setText(text(outcome.message));
-    tama = rules::settle(tama, shotTama, outcome.factor);
-    dispTama();
 }
 
 // ------------------------------------------------------------ the window

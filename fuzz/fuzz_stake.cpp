@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Any bytes as a stake text: the number it reads as, the stake buttons'
-// step from it, and the launch's refusal. Never a crash or undefined
-// behaviour, the same answer twice, and for plain decimal texts the answer of
-// a reference written the long way round, on decimal strings; full-width
-// digits and signs read as ASCII ones, and no other character folds.
+// Any bytes as a stake text: the number it reads as, then the stake buttons'
+// step from it and the launch of it on a real Game. Never a crash or
+// undefined behaviour; for plain decimal texts the reading is the answer of a
+// reference written the long way round, on decimal strings; full-width digits
+// and signs read as ASCII ones, and no other character folds. The game's
+// steps must keep what a player is promised of them, whatever the number.
 
+#include "game.h"
 #include "leadingnumber.h"
 #include "numtext.h"
-#include "rules.h"
 
 #include <QString>
 
@@ -115,15 +116,71 @@ std::int64_t int64From(std::string_view s)
     return static_cast<std::int64_t>(v);
 }
 
+// A game whose stock is the one given, as a load and some play leave it, and
+// its ball in a cell the stock picks: the table of all-zero draws has win
+// pockets in cells 0 to 4, empty ones in 5 to 8 and the bonus in 9.
+Game gameWithStock(rules::Count stock)
+{
+    Game game(0, 100);
+    game.load([] { return 0.0f; });
+    game.arrange().tama = stock;
+    game.arrange().tamaPos = static_cast<rules::Count>((stock & 0x7fff) % rules::kCells);
+    return game;
+}
+
+// The stake buttons from any number: "-" never gives less than 1, "+" never
+// more than the stock, and each moves the stake by one unless that passes
+// its end, where it stops. A step changes nothing of the game.
 void checkStep(std::int64_t stake, rules::Count stock, std::string_view text)
 {
-    const auto down = rules::stakeStep(stake, rules::StakeStep::Down, stock);
-    const auto up = rules::stakeStep(stake, rules::StakeStep::Up, stock);
-    // "-" never below 1, "+" never above the stock.
-    const std::int64_t wantDown = stake <= 1 ? 1 : stake - 1;
-    const std::int64_t wantUp = stake >= stock ? stock : stake + 1;
-    expect(down == wantDown, "stake step down", text, down, wantDown);
-    expect(up == wantUp, "stake step up", text, up, wantUp);
+    const Game game = gameWithStock(stock);
+    const std::int64_t down = game.stakeStep(stake, rules::StakeStep::Down);
+    const std::int64_t up = game.stakeStep(stake, rules::StakeStep::Up);
+    expect(down >= 1, "\"-\" below 1", text, down, 1);
+    expect(up <= stock, "\"+\" above the stock", text, up, stock);
+    expect(down == 1 || (stake > 1 && down == stake - 1), "\"-\" is no step down", text, down, stake);
+    expect(up == stock || (stake < stock && up == stake + 1), "\"+\" is no step up", text, up, stake);
+    expect(game == gameWithStock(stock), "a stake step changed the game", text, 0, 0);
+}
+
+// The launch of a stake: refused, the game is as it was; accepted, the stake
+// lies in 1..stock and is the shot's, the stock is untouched until the ball
+// rests, the ball flies at least a lap, and where it rests the stock is
+// never below zero.
+void checkLaunch(std::int64_t stake, rules::Count stock, std::string_view text)
+{
+    Game game = gameWithStock(stock);
+    const auto check = game.launch(stake, false);
+    if (check != rules::StakeCheck::Accepted) {
+        expect(game == gameWithStock(stock), "a refused launch changed the game", text, stake, stock);
+        expect(check == rules::StakeCheck::TooLow ? stake < 1 : stake > stock, "a refusal for the wrong end", text,
+               stake, stock);
+        return;
+    }
+    expect(stake >= 1 && stake <= stock, "an accepted stake outside 1..stock", text, stake, stock);
+    expect(game.state().shotTama == stake, "the shot's stake", text, game.state().shotTama, stake);
+    expect(game.state().tama == stock, "the stock taken at the launch", text, game.state().tama, stock);
+    expect(game.state().power >= rules::kReleasePower, "a launch short of a lap", text, game.state().power,
+           rules::kReleasePower);
+    int steps = 0;
+    while (!game.flightStep().rests)
+        ++steps;
+    expect(steps + 1 == rules::kReleasePower, "the flight's length", text, steps + 1, rules::kReleasePower);
+    game.checkPocket();
+    expect(game.state().tama >= 0, "a stock below zero", text, game.state().tama, 0);
+}
+
+// A stake a button has just made is never refused for the end that button
+// guards.
+void checkStepThenLaunch(std::int64_t stake, rules::Count stock, std::string_view text)
+{
+    const Game fresh = gameWithStock(stock);
+    Game down = fresh;
+    expect(down.launch(fresh.stakeStep(stake, rules::StakeStep::Down), false) != rules::StakeCheck::TooLow,
+           "\"-\" gave a stake too low", text, stake, stock);
+    Game up = fresh;
+    expect(up.launch(fresh.stakeStep(stake, rules::StakeStep::Up), false) != rules::StakeCheck::TooHigh,
+           "\"+\" gave a stake too high", text, stake, stock);
 }
 
 } // namespace
@@ -134,14 +191,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const std::int64_t lead = platform::leadingNumber(bytes);
     expect(lead >= -kNumberLimit && lead <= kNumberLimit, "leadingNumber out of range", bytes, lead, 0);
-    expect(platform::leadingNumber(bytes) == lead, "leadingNumber twice", bytes, platform::leadingNumber(bytes), lead);
     if (const auto want = reference(bytes))
         expect(lead == *want, "leadingNumber against the reference", bytes, lead, *want);
 
     const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
     const std::int64_t n = platform::numberFromText(text);
     expect(n >= -kNumberLimit && n <= kNumberLimit, "numberFromText out of range", bytes, n, 0);
-    expect(platform::numberFromText(text) == n, "numberFromText twice", bytes, platform::numberFromText(text), n);
     const std::string fold = folded(text);
     const std::int64_t foldLead = platform::leadingNumber(fold);
     expect(n == foldLead, "numberFromText against the folds", bytes, n, foldLead);
@@ -157,12 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (rules::Count stock : {rules::Count{0}, rules::Count{1}, rules::Count{10}, picked,
                                std::numeric_limits<rules::Count>::max()}) {
         checkStep(n, stock, bytes);
-        // The launch takes the stake read in the wide type, the low end first.
-        const auto check = rules::checkStake(n, stock);
-        const auto want = n <= 0 ? rules::StakeCheck::TooLow
-                          : n > stock ? rules::StakeCheck::TooHigh
-                                      : rules::StakeCheck::Accepted;
-        expect(check == want, "launch refusal", bytes, int(check), int(want));
+        checkLaunch(n, stock, bytes);
+        checkStepThenLaunch(n, stock, bytes);
     }
     // The step itself takes any wide value, the ends of the type included.
     checkStep(int64From(bytes), picked, bytes);

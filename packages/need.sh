@@ -15,32 +15,32 @@ quenlo_codename() {
 }
 
 package_list() {
-    codename=$(quenlo_codename)
-    names=
-    for purpose in "$@"; do
-        case $purpose in
-        *[!a-z0-9-]* | '') echo "quenlo: '$purpose' is no package list's name" >&2; return 1 ;;
+    list_codename=$(quenlo_codename)
+    list_names=
+    for list_purpose in "$@"; do
+        case $list_purpose in
+        *[!a-z0-9-]* | '') echo "quenlo: '$list_purpose' is no package list's name" >&2; return 1 ;;
         esac
-        file=$QUENLO_PACKAGES_DIR/$purpose.list
-        [ -f "$file" ] || { echo "quenlo: there is no package list $file" >&2; return 1; }
-        for f in "$file" "$QUENLO_PACKAGES_DIR/$purpose.$codename.list"; do
-            [ -f "$f" ] || continue
-            words=$(sed 's/#.*//' "$f" | tr -s ' \t' '\n\n')
+        list_file=$QUENLO_PACKAGES_DIR/$list_purpose.list
+        [ -f "$list_file" ] || { echo "quenlo: there is no package list $list_file" >&2; return 1; }
+        for list_f in "$list_file" "$QUENLO_PACKAGES_DIR/$list_purpose.$list_codename.list"; do
+            [ -f "$list_f" ] || continue
+            list_words=$(sed 's/#.*//' "$list_f" | tr -s ' \t' '\n\n')
             # A name is what apt takes as a package's name, never an option.
-            while read -r p; do
-                case $p in
+            while read -r list_p; do
+                case $list_p in
                 '') continue ;;
-                [a-z0-9]*) case $p in *[!a-z0-9+.-]*) p= ;; esac ;;
-                *) p= ;;
+                [a-z0-9]*) case $list_p in *[!a-z0-9+.-]*) list_p= ;; esac ;;
+                *) list_p= ;;
                 esac
-                [ -n "$p" ] || { echo "quenlo: $f holds a word that is no package's name" >&2; return 1; }
-                case " $names " in *" $p "*) ;; *) names="$names $p" ;; esac
+                [ -n "$list_p" ] || { echo "quenlo: $list_f holds a word that is no package's name" >&2; return 1; }
+                case " $list_names " in *" $list_p "*) ;; *) list_names="$list_names $list_p" ;; esac
             done <<EOF
-$words
+$list_words
 EOF
         done
     done
-    echo "${names# }"
+    echo "${list_names# }"
 }
 
 missing_packages() {
@@ -54,23 +54,23 @@ missing_packages() {
 # and apt's list lock cannot be waited for); the lists are fetched again only
 # where no run of ours fetched them in the last half hour.
 need() {
-    options=
-    case ${1:-} in --*) options="$1 "; shift ;; esac
-    missing=$(missing_packages "$@")
-    [ -n "$missing" ] || return 0
-    lock=/run/lock/quenlo-apt
-    apt="apt-get -o DPkg::Lock::Timeout=900"
-    cmd="mkdir -p /run/lock && exec 8>$lock.lock && flock 8 &&
-if [ -z \"\$(find $lock.updated -mmin -30 2>/dev/null)\" ]; then $apt update && touch $lock.updated; fi &&
-DEBIAN_FRONTEND=noninteractive $apt install -y $options$missing"
-    echo "quenlo: installing $missing"
+    need_options=
+    case ${1:-} in --*) need_options="$1 "; shift ;; esac
+    need_missing=$(missing_packages "$@")
+    [ -n "$need_missing" ] || return 0
+    need_lock=/run/lock/quenlo-apt
+    need_apt="apt-get -o DPkg::Lock::Timeout=900"
+    need_cmd="mkdir -p /run/lock && exec 8>$need_lock.lock && flock 8 &&
+if [ -z \"\$(find $need_lock.updated -mmin -30 2>/dev/null)\" ]; then $need_apt update && touch $need_lock.updated; fi &&
+DEBIAN_FRONTEND=noninteractive $need_apt install -y $need_options$need_missing"
+    echo "quenlo: installing $need_missing"
     if [ "$(id -u)" = 0 ]; then
-        sh -c "$cmd"
+        sh -c "$need_cmd"
     elif command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
-        sudo sh -c "$cmd"
+        sudo sh -c "$need_cmd"
     else
-        echo "quenlo: these packages are missing and I cannot install them without root: $missing
-run as root:  apt-get update && apt-get install -y $options$missing" >&2
+        echo "quenlo: these packages are missing and I cannot install them without root: $need_missing
+run as root:  apt-get update && apt-get install -y $need_options$need_missing" >&2
         return 1
     fi
 }

@@ -40,9 +40,9 @@ bool namesPlatform(int argc, char *argv[])
 // buttons on windows that ask for neither, and boxes that float free of the
 // window they block. Through XWayland, mutter draws and attaches as for any
 // other application; Qt 5 preferred XWayland on GNOME for the same reason.
-bool qtDrawsGnomeTitleBars()
+bool qtDrawsGnomeTitleBars(const QVersionNumber &qt)
 {
-    return QLibraryInfo::version() >= QVersionNumber(6, 8);
+    return qt >= QVersionNumber(6, 8);
 }
 
 } // namespace
@@ -58,13 +58,18 @@ bool desktopSessionFound()
 
 QByteArray platformRequest(int argc, char *argv[])
 {
+    return platformRequest(argc, argv, QLibraryInfo::version());
+}
+
+QByteArray platformRequest(int argc, char *argv[], const QVersionNumber &qt)
+{
     // The player's choice stands (Qt takes an empty QT_QPA_PLATFORM for none).
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || namesPlatform(argc, argv))
         return {};
     // Qt itself starts on Wayland wherever either says the session is Wayland.
     const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
     // No DISPLAY, no XWayland to ask; with one that does not answer, Qt goes on to Wayland.
-    if (!wayland || !qEnvironmentVariableIsSet("DISPLAY") || !isGnome() || qtDrawsGnomeTitleBars())
+    if (!wayland || !qEnvironmentVariableIsSet("DISPLAY") || !isGnome() || qtDrawsGnomeTitleBars(qt))
         return {};
     return QByteArrayLiteral("xcb;wayland");
 }

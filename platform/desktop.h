@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QVersionNumber>
 
 // How the game meets the desktop it runs on: the name the desktop knows it by
 // and the window system Qt is asked for.
@@ -19,7 +20,9 @@ void prepareDesktopSession(int argc, char *argv[]);
 
 // The QT_QPA_PLATFORM list to start with, or an empty one for Qt's own
 // choice. Reads the session's variables and the command line; the answer
-// depends on whether the Qt in use draws GNOME's title bar itself.
+// depends on whether the Qt in use (or the release of Qt given) draws GNOME's
+// title bar itself.
 QByteArray platformRequest(int argc, char *argv[]);
+QByteArray platformRequest(int argc, char *argv[], const QVersionNumber &qt);
 
 } // namespace platform

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <utility>
+
 namespace platform {
 
 GameButton::GameButton(const QString &caption, QWidget *parent)
@@ -93,7 +95,8 @@ void GameButton::keyPressEvent(QKeyEvent *e)
 {
     if (m_holdKey && e->key() == m_holdKey) {
         // Auto-repeat would press the lever again and again.
-        if (!e->isAutoRepeat() && !m_holdKeyDown) {
+        const bool repeat = e->isAutoRepeat() || std::exchange(m_repeatComing, false);
+        if (!repeat && !m_holdKeyDown) {
             m_holdKeyDown = true;
             emit mouseDown();
         }
@@ -119,9 +122,15 @@ void GameButton::keyReleaseEvent(QKeyEvent *e)
         return;
     }
     // A release the keyboard does not mean: the key is still down, and the
-    // press that follows is its repeat, which keyPressEvent ignores.
-    if (!e->isAutoRepeat() && !(m_holdKeyDown && keyStillDown(*e)))
-        letGoOfHoldKey();
+    // press that follows is its repeat, which keyPressEvent ignores. So it is
+    // for a key that went down while another widget had the focus (Down on
+    // "-" moves it here): its repeats are no press of this button.
+    if (!e->isAutoRepeat()) {
+        if (keyStillDown(*e))
+            m_repeatComing = true;
+        else
+            letGoOfHoldKey();
+    }
     e->accept();
 }
 
@@ -149,6 +158,7 @@ void GameButton::changeEvent(QEvent *e)
 
 void GameButton::letGoOfHoldKey()
 {
+    m_repeatComing = false;
     if (!m_holdKeyDown)
         return;
     m_holdKeyDown = false;

@@ -14,8 +14,9 @@ namespace platform {
 //
 // A hold key, when set, stands in for a pointer button that brings no
 // activation: holding it raises mouseDown, letting go (or losing the focus or
-// being disabled while it is held) raises mouseUp. It lets a keyboard player
-// charge.
+// being disabled while it is held) raises mouseUp. Its repeats press nothing,
+// even those of a key that went down while another widget had the focus. It
+// lets a keyboard player charge.
 class GameButton : public QPushButton
 {
     Q_OBJECT
@@ -59,6 +60,7 @@ private:
     Qt::MouseButtons m_held;
     int m_holdKey = 0;
     bool m_holdKeyDown = false;
+    bool m_repeatComing = false; // the hold key's release came with the key still down
     unsigned m_forgotten = 0; // counts forgetHeld calls
 };
 

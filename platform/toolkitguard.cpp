@@ -66,9 +66,14 @@ QString xDisplay()
 
 QString waylandDisplay()
 {
+    // The name a Wayland client connects to when none is given; an empty one
+    // it takes as it is.
+    if (!qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return QStringLiteral("the Wayland display 'wayland-0'");
     const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
-    // The name a Wayland client connects to when none is given.
-    return QStringLiteral("the Wayland display ") + quoted(display.isEmpty() ? QStringLiteral("wayland-0") : display);
+    if (display.isEmpty())
+        return QStringLiteral("the Wayland display (WAYLAND_DISPLAY is set but empty)");
+    return QStringLiteral("the Wayland display ") + quoted(display);
 }
 
 // The platforms Qt tries when none is named, in its order.

@@ -4,6 +4,7 @@
 // Shared test seams: scripted random values, answered message boxes, and
 // helpers to find the game's windows and run a flight to its end.
 
+#include "boardprobe.h"
 #include "frmQuenlo.h"
 #include "frmTitle.h"
 #include "messagebox.h"
@@ -51,8 +52,8 @@ struct ScriptedRandom
     }
     ~ScriptedRandom() { platform::setRandomSource({}); }
     // The draws that make the next spin show these digits. (Tests that need
-    // a known pocket table set DAI directly: no draws can leave a value where
-    // makeDAI first put it.)
+    // a known pocket table arrange it (BoardProbe::arrange): no draws can
+    // leave a value where makeDAI first put it.)
     void reels(int a, int b, int c)
     {
         for (int d : {a, b, c})
@@ -151,8 +152,9 @@ inline int flyToRest(frmQuenlo *b, int limit = 100000)
 {
     int steps = 0;
     QPointer<frmQuenlo> guard(b);
-    while (guard && b->timTama->isActive() && steps < limit) {
-        b->timTama_Timer();
+    const BoardProbe board(b);
+    while (guard && board.timTama->isActive() && steps < limit) {
+        board.timTama_Timer();
         ++steps;
     }
     return steps;

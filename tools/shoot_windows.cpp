@@ -9,9 +9,11 @@
 // as settings-en.png, board-en.png and help-en.png. The language is the
 // argument's, never the desktop's.
 
+#include "boardprobe.h"
 #include "fonts.h"
 #include "frmQuenlo.h"
 #include "frmTitle.h"
+#include "gamebutton.h"
 #include "help.h"
 #include "language.h"
 #include "messagebox.h"
@@ -80,15 +82,17 @@ int main(int argc, char *argv[])
     Module1::diff = 0;
     Module1::utidome = 100;
     frmQuenlo board;
-    // One shot played out, so the picture shows a result and a moved ball.
-    board.txtShotTama->setText(QStringLiteral("3"));
-    board.cmdShot_MouseDown();
+    // One shot played out, so the picture shows a result and a moved ball:
+    // the launch button's own signals, the way a pointer raises them.
+    const BoardProbe probe(&board);
+    probe.txtShotTama->setText(QStringLiteral("3"));
+    emit probe.cmdShot->mouseDown();
     for (int i = 0; i < 3; ++i)
-        board.timLever_Timer();
-    board.cmdShot_MouseUp();
-    board.cmdShot_Click();
-    while (board.timTama->isActive())
-        board.timTama_Timer();
+        probe.timLever_Timer();
+    emit probe.cmdShot->mouseUp();
+    emit probe.cmdShot->activated();
+    while (probe.timTama->isActive())
+        probe.timTama_Timer();
     if (!save(&board, "board"))
         return 1;
     // The help at its own size; a text page gains nothing drawn at a scale of 2.

@@ -3,7 +3,9 @@
 # A packager's own CXXFLAGS and LDFLAGS come after the game's hardening, so
 # that theirs win where both speak, and neither set is lost: a fresh
 # configuration of the tree with a packager's flags, read from the commands
-# it would compile and link the game with.
+# it would compile and link the game with. And a plain `cmake -B build`, with
+# no flags and no build type, builds the game optimised: _FORTIFY_SOURCE does
+# nothing without it.
 #   sh tst_build_flags.sh CMAKE SOURCE_DIR CXX
 set -eu
 cmake=$1; source=$2; cxx=$3
@@ -13,18 +15,34 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+# main_compile BUILD: how that build compiles main.cpp.
+main_compile() {
+    grep '"command":' "$1/compile_commands.json" | grep -F 'CMakeFiles/quenlo.dir/main.cpp.o' | head -n 1
+}
+
 # The packager asks for a stronger stack protector than Debian's and lazy
 # binding, and adds a definition and a linker option of their own.
 theirs_compile='-O2 -fstack-protector-all -DPACKAGER_FLAG'
 theirs_link='-Wl,--as-needed -Wl,-z,lazy'
+# Beside it, the plain configuration.
+env -u CXXFLAGS -u LDFLAGS -u CMAKE_BUILD_TYPE "$cmake" -S "$source" -B "$scratch/plain" \
+    -DCMAKE_CXX_COMPILER="$cxx" -DBUILD_TESTING=OFF -G "Unix Makefiles" >"$scratch/plain.log" 2>&1 &
+plain=$!
 CXXFLAGS=$theirs_compile LDFLAGS=$theirs_link "$cmake" -S "$source" -B "$scratch/build" \
     -DCMAKE_CXX_COMPILER="$cxx" -DBUILD_TESTING=OFF -G "Unix Makefiles" >"$scratch/configure.log" 2>&1 ||
     { cat "$scratch/configure.log" >&2; echo "FAIL: the tree does not configure with a packager's flags" >&2; exit 1; }
 
-compile=$(grep '"command":' "$scratch/build/compile_commands.json" | grep -F 'CMakeFiles/quenlo.dir/main.cpp.o' |
-    head -n 1)
+compile=$(main_compile "$scratch/build")
 link=$(cat "$scratch/build/CMakeFiles/quenlo.dir/link.txt")
 [ -n "$compile" ] || fail "main.cpp is not among the compile commands"
+wait "$plain" || { cat "$scratch/plain.log" >&2; echo "FAIL: the tree does not configure plainly" >&2; exit 1; }
+plain_compile=$(main_compile "$scratch/plain")
+# The last -O a compiler is given is the one it uses.
+level=$(echo " $plain_compile " | grep -oE -- ' -O[^ ]* ' | tail -n 1 | tr -d ' ')
+case $level in
+-O1 | -O2 | -O3 | -Os | -Oz) ;;
+*) fail "a plain configure compiles main.cpp ${level:-with no -O}, unoptimised: $plain_compile" ;;
+esac
 
 # in_order WHAT COMMAND FLAG...: each flag is in the command, after the one before it.
 in_order() {

@@ -53,7 +53,8 @@ int dumpFaces(int argc, char *argv[])
         frmTitle t;
         out << QStringLiteral("Label1\t") + drawnFaces(t.Label1->font(), t.Label1->text()).join(QLatin1Char(','));
     }
-    frmQuenlo b;
+    frmQuenlo window;
+    const BoardProbe b(&window);
     out << QStringLiteral("labMes\t") + drawnFaces(b.labMes->font(), QStringLiteral("BONUS CHANCE!")).join(QLatin1Char(','));
     out << QStringLiteral("labSlot\t") + drawnFaces(b.labSlot->font(), b.labSlot->text()).join(QLatin1Char(','));
     const QByteArray bytes = out.join(QLatin1Char('\n')).toUtf8() + '\n';
@@ -77,6 +78,8 @@ private slots:
 
     void typedTextDrawsWhatTheFaceLacks_data();
     void typedTextDrawsWhatTheFaceLacks();
+
+    void theProgramSetsTheFacesItself();
 
 private:
     Report childWith(const QString &extraDir);
@@ -214,6 +217,34 @@ void tst_fonts::typedTextDrawsWhatTheFaceLacks()
     }
     QVERIFY2(drawnFrom.supportsCharacter(c), qPrintable(drawnFrom.familyName() + QStringLiteral(" draws a missing glyph")));
     QVERIFY(runs.constFirst().glyphIndexes().constFirst() != 0);
+}
+
+// The children above set up the faces themselves; the program's own main()
+// must do so too. Read from it, linked with a probe that reports its fonts.
+void tst_fonts::theProgramSetsTheFacesItself()
+{
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(QUENLO_STARTUP_PROBE), {});
+    QVERIFY(probe.waitForFinished(60000));
+    QCOMPARE(probe.exitCode(), 0);
+    Report report;
+    for (const QString &line : QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (const auto tab = line.indexOf(QLatin1Char('\t')); tab > 0)
+            report.insert(line.left(tab), line.mid(tab + 1));
+    // A title bar Qt draws names the desktop's face, which may hold no kana,
+    // and takes the rest from the application's font: that must merge in what
+    // the face lacks, or the titles lose their kana (the windows' own font
+    // need not, and where its face holds every glyph it does not).
+    QCOMPARE(report.value(QStringLiteral("application.font.merging")), QStringLiteral("on"));
+    // The named faces' substitutes: メイリオ is missing here, so the settings
+    // title is drawn in the first of them, as in the child without the faces.
+    const QStringList families = m_withoutFaces.value(QStringLiteral("families")).split(QLatin1Char(','));
+    if (families.contains(QStringLiteral("Meiryo")) || !families.contains(QStringLiteral("IPAPGothic")))
+        QSKIP("this machine has メイリオ itself, or not its substitute");
+    QCOMPARE(report.value(QStringLiteral("frmTitle.Label1.face")), QStringLiteral("IPAPGothic"));
 }
 
 int main(int argc, char *argv[])

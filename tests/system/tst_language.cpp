@@ -159,47 +159,50 @@ int dumpTexts(int argc, char *argv[])
         return r.buttons == platform::MsgButtons::Ok ? platform::MsgAnswer::Ok : platform::MsgAnswer::Yes;
     });
     auto b = std::make_unique<frmQuenlo>();
-    out << line("frmQuenlo", b->windowTitle()) << line("frmQuenlo.Label1", b->Label1->text())
-        << line("frmQuenlo.labTama", b->labTama->text()) << line("frmQuenlo.labSlot", b->labSlot->text())
-        << line("frmQuenlo.Label2", b->Label2->text()) << line("frmQuenlo.cmdShot", b->cmdShot->text())
-        << line("frmQuenlo.txtShotTama", b->txtShotTama->text())
-        << line("frmQuenlo.cmdTamaPlusMinus(0)", b->cmdTamaPlusMinus[0]->text())
-        << line("frmQuenlo.cmdTamaPlusMinus(1)", b->cmdTamaPlusMinus[1]->text())
-        << line("frmQuenlo.cmdShot#description", b->cmdShot->accessibleDescription())
-        << line("frmQuenlo.txtShotTama#name", b->txtShotTama->accessibleName())
-        << line("frmQuenlo.cmdTamaPlusMinus(0)#name", b->cmdTamaPlusMinus[0]->accessibleName())
-        << line("frmQuenlo.cmdTamaPlusMinus(1)#name", b->cmdTamaPlusMinus[1]->accessibleName())
-        << line("frmQuenlo.labTama#description", b->labTama->accessibleDescription())
-        << line("frmQuenlo.labMes#description", b->labMes->accessibleDescription())
-        << line("frmQuenlo.labSlot#description", b->labSlot->accessibleDescription())
-        << line("frmQuenlo.imgBall(0)#name", b->imgBall[0]->accessibleName())
-        << line("frmQuenlo.imgBall(9)#name", b->imgBall[9]->accessibleName())
-        << line("frmQuenlo.imgTable(0)#name", b->imgTable[0]->accessibleName())
-        << line("frmQuenlo.imgTable(5)#name", b->imgTable[5]->accessibleName())
-        << line("frmQuenlo.imgTable(9)#name", b->imgTable[9]->accessibleName());
+    const BoardProbe ui(b.get());
+    out << line("frmQuenlo", b->windowTitle()) << line("frmQuenlo.Label1", ui.Label1->text())
+        << line("frmQuenlo.labTama", ui.labTama->text()) << line("frmQuenlo.labSlot", ui.labSlot->text())
+        << line("frmQuenlo.Label2", ui.Label2->text()) << line("frmQuenlo.cmdShot", ui.cmdShot->text())
+        << line("frmQuenlo.txtShotTama", ui.txtShotTama->text())
+        << line("frmQuenlo.cmdTamaPlusMinus(0)", ui.cmdTamaPlusMinus[0]->text())
+        << line("frmQuenlo.cmdTamaPlusMinus(1)", ui.cmdTamaPlusMinus[1]->text())
+        << line("frmQuenlo.cmdShot#description", ui.cmdShot->accessibleDescription())
+        << line("frmQuenlo.txtShotTama#name", ui.txtShotTama->accessibleName())
+        << line("frmQuenlo.cmdTamaPlusMinus(0)#name", ui.cmdTamaPlusMinus[0]->accessibleName())
+        << line("frmQuenlo.cmdTamaPlusMinus(1)#name", ui.cmdTamaPlusMinus[1]->accessibleName())
+        << line("frmQuenlo.labTama#description", ui.labTama->accessibleDescription())
+        << line("frmQuenlo.labMes#description", ui.labMes->accessibleDescription())
+        << line("frmQuenlo.labSlot#description", ui.labSlot->accessibleDescription())
+        << line("frmQuenlo.imgBall(0)#name", ui.imgBall[0]->accessibleName())
+        << line("frmQuenlo.imgBall(9)#name", ui.imgBall[9]->accessibleName())
+        << line("frmQuenlo.imgTable(0)#name", ui.imgTable[0]->accessibleName())
+        << line("frmQuenlo.imgTable(5)#name", ui.imgTable[5]->accessibleName())
+        << line("frmQuenlo.imgTable(9)#name", ui.imgTable[9]->accessibleName());
     for (int i = 0; i < 4; ++i)
         out << line(("frmQuenlo.imgSample(" + QByteArray::number(i) + ")#name").constData(),
-                    b->imgSample[i]->accessibleName());
+                    ui.imgSample[i]->accessibleName());
 
-    b->txtShotTama->setText(QStringLiteral("0"));
-    b->cmdShot_Click();
-    b->txtShotTama->setText(QStringLiteral("11"));
-    b->cmdShot_Click();
-    b->tama = 100;
-    b->checkResult();
-    b->tama = 0;
-    b->checkResult();
+    ui.txtShotTama->setText(QStringLiteral("0"));
+    emit ui.cmdShot->activated();
+    ui.txtShotTama->setText(QStringLiteral("11"));
+    emit ui.cmdShot->activated();
+    ui.arrange([](Game::State &s) { s.tama = 100; });
+    ui.checkResult();
+    ui.arrange([](Game::State &s) { s.tama = 0; });
+    ui.checkResult();
     if (boxes.size() == 4)
         out << line("box: stake 0", boxes[0]) << line("box: stake above the stock", boxes[1])
             << line("box: won", boxes[2]) << line("box: lost", boxes[3]);
 
-    b->modeSlot(true);
-    out << line("frmQuenlo.cmdShot while the slot runs", b->cmdShot->text());
-    b->modeSlot(false);
-    b->DAI[b->tamaPos] = rules::Win;
-    b->shotTama = 1;
-    b->checkPocket();
-    out << line("frmQuenlo.labMes after a win", b->labMes->text());
+    ui.modeSlot(true);
+    out << line("frmQuenlo.cmdShot while the slot runs", ui.cmdShot->text());
+    ui.modeSlot(false);
+    ui.arrange([](Game::State &s) {
+        s.DAI[s.tamaPos] = rules::Win;
+        s.shotTama = 1;
+    });
+    ui.checkPocket();
+    out << line("frmQuenlo.labMes after a win", ui.labMes->text());
     b.reset();
 
     readRealBox(out, platform::MsgButtons::YesNo);
@@ -389,28 +392,29 @@ QStringList playScriptedGame(Language language)
     Module1::diff = 0;
     Module1::utidome = 100;
     QPointer<frmQuenlo> b = new frmQuenlo;
+    const BoardProbe ui(b);
     b->show();
     QStringList trace;
     for (int shot = 0; shot < 60 && b; ++shot) {
-        b->txtShotTama->setText(QString::number(qMax<int>(1, b->tama / 2)));
-        b->cmdShot_MouseDown();
+        ui.txtShotTama->setText(QString::number(qMax<int>(1, ui.state().tama / 2)));
+        emit ui.cmdShot->mouseDown();
         for (int tick = 0; tick < (shot * 7) % 13; ++tick)
-            b->timLever_Timer();
-        b->cmdShot_MouseUp();
-        b->cmdShot_Click();
+            ui.timLever_Timer();
+        emit ui.cmdShot->mouseUp();
+        emit ui.cmdShot->activated();
         flyToRest(b);
-        if (b && b->slotOn) {
+        if (b && ui.state().slotOn) {
             random.reels(shot % 10, (shot * 3) % 10, shot % 2 ? shot % 10 : 7);
-            b->timSlot_Timer();
-            b->cmdShot_Click();
+            ui.timSlot_Timer();
+            emit ui.cmdShot->activated();
         }
         if (!b)
             break;
         trace << QStringLiteral("%1: stock %2 at %3, %4 / %5 / %6, boxes %7")
                      .arg(shot)
-                     .arg(b->tama)
-                     .arg(b->tamaPos)
-                     .arg(b->labMes->text(), b->labSlot->text(), b->labTama->text())
+                     .arg(ui.state().tama)
+                     .arg(ui.state().tamaPos)
+                     .arg(ui.labMes->text(), ui.labSlot->text(), ui.labTama->text())
                      .arg(log.boxes.size());
     }
     QStringList boxes;

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using platform::Language;
 
@@ -76,6 +77,7 @@ private slots:
     void aRestartSaysAStakeTheNewStockRefuses();
     void everyBoxIsReadInItsOwnWords_data();
     void everyBoxIsReadInItsOwnWords();
+    void theProgramKeepsTheBridgeOutOfTheJournal_data();
     void theProgramKeepsTheBridgeOutOfTheJournal();
     void nothingIsSpokenWhileTheBallFliesOrTheReelsSpin();
     void holdingDownWhileLaunchingStillLetsGoOfTheLever();
@@ -83,6 +85,7 @@ private slots:
 
 private:
     std::unique_ptr<frmQuenlo> board;
+    std::optional<BoardProbe> ui;
     std::unique_ptr<ScriptedRandom> random;
     std::unique_ptr<MessageLog> boxes;
     void openBoard();
@@ -98,6 +101,7 @@ void tst_speech::init()
 
 void tst_speech::cleanup()
 {
+    ui.reset();
     board.reset();
     boxes.reset();
     random.reset();
@@ -108,11 +112,11 @@ void tst_speech::cleanup()
 void tst_speech::openBoard()
 {
     board = std::make_unique<frmQuenlo>();
-    board->DAI.fill(rules::Empty);
-    board->drawDAI();
+    ui.emplace(board.get());
+    ui->arrange([](Game::State &s) { s.DAI.fill(rules::Empty); });
     board->show();
     QVERIFY(QTest::qWaitForWindowActive(board.get()));
-    QCOMPARE(QApplication::focusWidget(), board->cmdShot);
+    QCOMPARE(QApplication::focusWidget(), ui->cmdShot);
 }
 
 void tst_speech::bothWindowsAreFramesNamedByTheirTitles_data()
@@ -247,22 +251,22 @@ void tst_speech::eachOutcomeIsSpokenOnceAndTheFocusStays()
     if (answer >= 0)
         boxes->answers.push_back(platform::MsgAnswer(answer));
     openBoard();
-    board->DAI[0] = rules::Count(pocket);
-    board->txtShotTama->setText(QString::number(stake));
+    ui->arrange([&](Game::State &s) { s.DAI[0] = rules::Count(pocket); });
+    ui->txtShotTama->setText(QString::number(stake));
 
     Ears ears;
     ears.hearBoxes(*boxes);
-    QTest::keyClick(board->cmdShot, Qt::Key_Space);
-    QVERIFY(board->timTama->isActive());
+    QTest::keyClick(ui->cmdShot, Qt::Key_Space);
+    QVERIFY(ui->timTama->isActive());
     QCOMPARE(flyToRest(board.get()), 10);
     if (pocket == rules::Bonus) {
-        QVERIFY(board->timSlot->isActive());
+        QVERIFY(ui->timSlot->isActive());
         if (!reels.isEmpty()) {
             random->reels(reels[0], reels[1], reels[2]);
-            board->timSlot_Timer();
+            ui->timSlot_Timer();
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QVERIFY(!board->timSlot->isActive());
+        QVERIFY(!ui->timSlot->isActive());
     }
 
     // No input took the focus on the way, not even for a moment; the launch
@@ -275,11 +279,11 @@ void tst_speech::eachOutcomeIsSpokenOnceAndTheFocusStays()
             QVERIFY2(s.startsWith(QStringLiteral("[box]")) || !s.contains(box.text.section(QStringLiteral("\r\n"), 0, 0)),
                      qPrintable(s));
     QCOMPARE(int(boxes->boxes.size()), answer >= 0 ? 1 : 0);
-    QCOMPARE(QApplication::focusWidget(), board->cmdShot);
-    QVERIFY(board->cmdShot->isEnabled());
-    QVERIFY(QAccessible::queryAccessibleInterface(board->cmdShot)->state().focused);
+    QCOMPARE(QApplication::focusWidget(), ui->cmdShot);
+    QVERIFY(ui->cmdShot->isEnabled());
+    QVERIFY(QAccessible::queryAccessibleInterface(ui->cmdShot)->state().focused);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QVERIFY(board->timTama->isActive());
+    QVERIFY(ui->timTama->isActive());
 }
 
 void tst_speech::theStakeIsSpokenWhenAButtonChangesIt_data()
@@ -317,9 +321,9 @@ void tst_speech::theStakeIsSpokenWhenAButtonChangesIt()
     QFETCH(QStringList, spoken);
     QCOMPARE(platform::useLanguage(Language(language)), Language(language));
     openBoard();
-    board->tama = rules::Count(stock);
-    board->txtShotTama->setText(stake);
-    QWidget *target = button >= 0 ? static_cast<QWidget *>(board->cmdTamaPlusMinus[button]) : board->txtShotTama;
+    ui->arrange([&](Game::State &s) { s.tama = rules::Count(stock); });
+    ui->txtShotTama->setText(stake);
+    QWidget *target = button >= 0 ? static_cast<QWidget *>(ui->cmdTamaPlusMinus[button]) : ui->txtShotTama;
     target->setFocus();
 
     Ears ears;
@@ -354,15 +358,15 @@ void tst_speech::aRestartSaysAStakeTheNewStockRefuses()
     QCOMPARE(platform::useLanguage(Language(language)), Language(language));
     boxes->answers.push_back(platform::MsgAnswer::Yes);
     openBoard();
-    board->tama = rules::Count(stake);
-    board->txtShotTama->setText(QString::number(stake));
+    ui->arrange([&](Game::State &s) { s.tama = rules::Count(stake); });
+    ui->txtShotTama->setText(QString::number(stake));
 
     Ears ears;
-    QTest::keyClick(board->cmdShot, Qt::Key_Space);
+    QTest::keyClick(ui->cmdShot, Qt::Key_Space);
     QCOMPARE(flyToRest(board.get()), 10);
     QCOMPARE(int(boxes->boxes.size()), 1);
     QCOMPARE(ears.heard, QStringList{spoken});
-    QCOMPARE(board->txtShotTama->text(), QString::number(stake));
+    QCOMPARE(ui->txtShotTama->text(), QString::number(stake));
 }
 
 void tst_speech::everyBoxIsReadInItsOwnWords_data()
@@ -395,10 +399,10 @@ void tst_speech::everyBoxIsReadInItsOwnWords()
     QCOMPARE(platform::useLanguage(Language(language)), Language(language));
     boxes.reset();
     openBoard();
-    board->txtShotTama->setText(stake);
+    ui->txtShotTama->setText(stake);
     QPointer<frmQuenlo> alive(board.get());
     RealBox box(QMessageBox::Yes);
-    QTest::keyClick(board->cmdShot, Qt::Key_Space);
+    QTest::keyClick(ui->cmdShot, Qt::Key_Space);
     if (alive)
         flyToRest(board.get());
     QCOMPARE(box.seen, 1);
@@ -407,23 +411,38 @@ void tst_speech::everyBoxIsReadInItsOwnWords()
     QVERIFY(!box.text.contains(QStringLiteral("YOU LOSE")));
 }
 
+void tst_speech::theProgramKeepsTheBridgeOutOfTheJournal_data()
+{
+    QTest::addColumn<QString>("rules"); // the player's QT_LOGGING_RULES, if any
+    QTest::addColumn<QString>("bridge");
+    QTest::newRow("quiet") << QString() << "off";
+    // Someone looking into what a reader is told can still hear it.
+    QTest::newRow("the player's rules turn it on") << "qt.accessibility.atspi=true" << "on";
+}
+
 void tst_speech::theProgramKeepsTheBridgeOutOfTheJournal()
 {
+    QFETCH(QString, rules);
+    QFETCH(QString, bridge);
     // The program's own main(), linked with a probe that reports which of
     // Qt's messages it lets through, then quits.
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    if (!rules.isNull())
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
     probe.setProcessEnvironment(env);
     probe.start(QStringLiteral(QUENLO_STARTUP_PROBE), {});
     QVERIFY(probe.waitForFinished(60000));
     QCOMPARE(probe.exitCode(), 0);
     const QString out = QString::fromUtf8(probe.readAllStandardOutput());
-    QVERIFY2(out.contains(QStringLiteral("journal.qt.accessibility.atspi\toff")), qPrintable(out));
-    // Only that category: the program's own warnings and the rest of Qt's still reach it.
-    QVERIFY2(out.contains(QStringLiteral("journal.default\ton")), qPrintable(out));
-    QVERIFY2(out.contains(QStringLiteral("journal.qt.qpa.xcb\ton")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("journal.qt.accessibility.atspi\t") + bridge), qPrintable(out));
+    // Only that category: the program's own warnings, the rest of Qt's and
+    // its other accessibility categories still reach it.
+    for (const char *speaking : {"default", "qt.qpa.xcb", "qt.accessibility.core", "qt.accessibility.cache"})
+        QVERIFY2(out.contains(QStringLiteral("journal.%1\ton").arg(QLatin1String(speaking))),
+                 qPrintable(QStringLiteral("%1 is not heard: %2").arg(QLatin1String(speaking), out)));
     // The tests still hear the bridge.
     QVERIFY(QLoggingCategory("qt.accessibility.atspi").isWarningEnabled());
 }
@@ -432,30 +451,30 @@ void tst_speech::nothingIsSpokenWhileTheBallFliesOrTheReelsSpin()
 {
     openBoard();
     // Three lever ticks and the release's 10: 13 steps, resting in cell 3.
-    board->DAI[3] = rules::Bonus;
+    ui->arrange([&](Game::State &s) { s.DAI[3] = rules::Bonus; });
     Ears ears;
-    QTest::mousePress(board->cmdShot, Qt::LeftButton);
+    QTest::mousePress(ui->cmdShot, Qt::LeftButton);
     for (int i = 0; i < 3; ++i) {
-        board->timLever_Timer();
+        ui->timLever_Timer();
         QCOMPARE(ears.heard, QStringList());
     }
-    QTest::mouseRelease(board->cmdShot, Qt::LeftButton);
-    QVERIFY(board->timTama->isActive());
+    QTest::mouseRelease(ui->cmdShot, Qt::LeftButton);
+    QVERIFY(ui->timTama->isActive());
     int steps = 0;
-    while (board->timTama->isActive()) {
+    while (ui->timTama->isActive()) {
         QCOMPARE(ears.heard, QStringList());
-        board->timTama_Timer();
+        ui->timTama_Timer();
         ++steps;
     }
     QCOMPARE(steps, 13);
     QCOMPARE(ears.heard, QStringList{ja("BONUS CHANCE!　残り玉の数：10/100")});
     for (int spin = 0; spin < 50; ++spin) {
         random->reels(spin % 10, (spin + 1) % 10, (spin + 2) % 10);
-        board->timSlot_Timer();
+        ui->timSlot_Timer();
     }
     QCOMPARE(ears.heard.size(), 1);
-    QCOMPARE(board->labSlot->text(), QStringLiteral("901"));
-    QTest::mouseClick(board->cmdShot, Qt::LeftButton);
+    QCOMPARE(ui->labSlot->text(), QStringLiteral("901"));
+    QTest::mouseClick(ui->cmdShot, Qt::LeftButton);
     QCOMPARE(ears.heard, (QStringList{ja("BONUS CHANCE!　残り玉の数：10/100"),
                                       ja("スロット 901　NO BONUS　残り玉の数：9/100")}));
     QCOMPARE(ears.focusMoves, QStringList());
@@ -467,18 +486,18 @@ void tst_speech::holdingDownWhileLaunchingStillLetsGoOfTheLever()
     // release never reaches it; the lever must still be let go at the launch,
     // adding the release's 10 as before.
     openBoard();
-    QTest::keyPress(board->cmdShot, Qt::Key_Down);
-    QVERIFY(board->leverOn);
-    board->timLever_Timer();
-    board->timLever_Timer();
-    QTest::keyClick(board->cmdShot, Qt::Key_Space);
-    QVERIFY(board->timTama->isActive());
-    QVERIFY(!board->leverOn);
-    QVERIFY(!board->timLever->isActive());
-    QCOMPARE(board->power, rules::Count(12));
-    QTest::keyRelease(board->cmdShot, Qt::Key_Down);
+    QTest::keyPress(ui->cmdShot, Qt::Key_Down);
+    QVERIFY(ui->state().leverOn);
+    ui->timLever_Timer();
+    ui->timLever_Timer();
+    QTest::keyClick(ui->cmdShot, Qt::Key_Space);
+    QVERIFY(ui->timTama->isActive());
+    QVERIFY(!ui->state().leverOn);
+    QVERIFY(!ui->timLever->isActive());
+    QCOMPARE(ui->state().power, rules::Count(12));
+    QTest::keyRelease(ui->cmdShot, Qt::Key_Down);
     QCOMPARE(flyToRest(board.get()), 12);
-    QCOMPARE(board->tamaPos, rules::Count(2));
+    QCOMPARE(ui->state().tamaPos, rules::Count(2));
 }
 
 namespace {

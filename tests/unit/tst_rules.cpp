@@ -49,6 +49,7 @@ class Rules : public QObject
 private slots:
     void tableComposition_data();
     void tableComposition();
+    void unknownDifficultyKeepsTheWinPockets();
     void makeDAIKnownAnswers_data();
     void makeDAIKnownAnswers();
     void shuffleIsOneCycle();
@@ -62,6 +63,8 @@ private slots:
     void settle_data();
     void settle();
     void launchPower();
+    void pocketOutcome_data();
+    void pocketOutcome();
     void slotOutcome_data();
     void slotOutcome();
     void reelDigitNeverReachesTen();
@@ -95,6 +98,12 @@ void Rules::tableComposition()
         QCOMPARE(int(std::count(dai.begin(), dai.end(), rules::Empty)), 9 - wins);
         QVERIFY(dai[0] != rules::Bonus);
     }
+}
+
+void Rules::unknownDifficultyKeepsTheWinPockets()
+{
+    QCOMPARE(int(rules::winNumFor(3, 4)), 4);
+    QCOMPARE(int(rules::winNumFor(-1, 2)), 2);
 }
 
 void Rules::makeDAIKnownAnswers_data()
@@ -202,6 +211,9 @@ void Rules::stakeStep_data()
     QTest::newRow("- from negative gives 1") << qint64(-5) << false << 10 << qint64(1);
     QTest::newRow("- from the smallest number gives 1") << qint64(-999'999'999'999'999) << false << 10 << qint64(1);
     QTest::newRow("- from 5") << qint64(5) << false << 10 << qint64(4);
+    QTest::newRow("+ from 0 gives 1") << qint64(0) << true << 10 << qint64(1);
+    QTest::newRow("- from past 16 bits does not wrap") << qint64(99999) << false << 10 << qint64(99998);
+    QTest::newRow("+ from the largest 16-bit value gives the stock") << qint64(32767) << true << 10 << qint64(10);
     // The ends of the wide type. The stake box never reads past its number
     // limit, but the rule takes any wide value and must not overflow.
     using L = std::numeric_limits<qint64>;
@@ -307,7 +319,35 @@ void Rules::launchPower()
     QCOMPARE(int(rules::launchPower(0, true)), 0); // the release will add its 10
     QCOMPARE(int(rules::launchPower(37, false)), 37);
     QCOMPARE(int(rules::leverRelease(300)), 310);
+    QCOMPARE(int(rules::leverRelease(32765)), 32767); // a release past 16 bits stops at the top
     QCOMPARE(int(rules::leverRelease(32767)), 32767);
+}
+
+void Rules::pocketOutcome_data()
+{
+    QTest::addColumn<int>("pocket");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("factor");
+    QTest::addColumn<bool>("startsSlot");
+    QTest::newRow("empty loses the stake") << 0 << QStringLiteral("YOU LOSE") << -1 << false;
+    QTest::newRow("win pays twice the stake") << 2 << QStringLiteral("YOU WIN!") << 2 << false;
+    QTest::newRow("bonus starts the slot, the stake waits") << 3 << QStringLiteral("BONUS CHANCE!") << 0 << true;
+    // 1 is the ball's picture and never in the table; nor is anything else.
+    QTest::newRow("the ball is no pocket") << 1 << QString() << 0 << false;
+    QTest::newRow("4 is no pocket") << 4 << QString() << 0 << false;
+    QTest::newRow("-1 is no pocket") << -1 << QString() << 0 << false;
+}
+
+void Rules::pocketOutcome()
+{
+    QFETCH(int, pocket);
+    QFETCH(QString, message);
+    QFETCH(int, factor);
+    QFETCH(bool, startsSlot);
+    const auto outcome = rules::pocketOutcome(rules::Count(pocket));
+    QCOMPARE(QString::fromLatin1(outcome.message.data(), qsizetype(outcome.message.size())), message);
+    QCOMPARE(outcome.factor, factor);
+    QCOMPARE(outcome.startsSlot, startsSlot);
 }
 
 void Rules::slotOutcome_data()
@@ -315,25 +355,34 @@ void Rules::slotOutcome_data()
     QTest::addColumn<int>("a");
     QTest::addColumn<int>("b");
     QTest::addColumn<int>("c");
+    QTest::addColumn<int>("pairs");
+    QTest::addColumn<int>("shown");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("factor");
-    QTest::newRow("777") << 7 << 7 << 7 << QStringLiteral("GREAT BONUS!!!") << 10;
-    QTest::newRow("333") << 3 << 3 << 3 << QStringLiteral("BIG BONUS!!") << 5;
-    QTest::newRow("000") << 0 << 0 << 0 << QStringLiteral("BIG BONUS!!") << 5;
-    QTest::newRow("181 outer pair") << 1 << 8 << 1 << QStringLiteral("NORM BONUS!") << 3;
-    QTest::newRow("771 front pair") << 7 << 7 << 1 << QStringLiteral("NORM BONUS!") << 3;
-    QTest::newRow("177 back pair") << 1 << 7 << 7 << QStringLiteral("NORM BONUS!") << 3;
-    QTest::newRow("123 all differ") << 1 << 2 << 3 << QStringLiteral("NO BONUS") << -1;
+    QTest::newRow("777") << 7 << 7 << 7 << 3 << 777 << QStringLiteral("GREAT BONUS!!!") << 10;
+    QTest::newRow("333") << 3 << 3 << 3 << 3 << 333 << QStringLiteral("BIG BONUS!!") << 5;
+    QTest::newRow("000") << 0 << 0 << 0 << 3 << 0 << QStringLiteral("BIG BONUS!!") << 5;
+    QTest::newRow("181 outer pair") << 1 << 8 << 1 << 1 << 181 << QStringLiteral("NORM BONUS!") << 3;
+    QTest::newRow("771 front pair") << 7 << 7 << 1 << 1 << 771 << QStringLiteral("NORM BONUS!") << 3;
+    QTest::newRow("177 back pair") << 1 << 7 << 7 << 1 << 177 << QStringLiteral("NORM BONUS!") << 3;
+    QTest::newRow("007 front pair of zeros") << 0 << 0 << 7 << 1 << 7 << QStringLiteral("NORM BONUS!") << 3;
+    QTest::newRow("123 all differ") << 1 << 2 << 3 << 0 << 123 << QStringLiteral("NO BONUS") << -1;
+    QTest::newRow("970 all differ") << 9 << 7 << 0 << 0 << 970 << QStringLiteral("NO BONUS") << -1;
 }
 
+// The pairs counted, the outcome they give, and the number the reel label shows.
 void Rules::slotOutcome()
 {
     QFETCH(int, a);
     QFETCH(int, b);
     QFETCH(int, c);
+    QFETCH(int, pairs);
+    QFETCH(int, shown);
     QFETCH(QString, message);
     QFETCH(int, factor);
     const rules::Reels reels{rules::Count(a), rules::Count(b), rules::Count(c)};
+    QCOMPARE(rules::equalPairs(reels), pairs);
+    QCOMPARE(rules::reelNumber(reels), shown);
     const auto outcome = rules::slotOutcome(reels);
     QCOMPARE(QString::fromLatin1(outcome.message.data(), qsizetype(outcome.message.size())), message);
     QCOMPARE(outcome.factor, factor);

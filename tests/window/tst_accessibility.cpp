@@ -2,6 +2,7 @@
 // What a screen reader meets in both windows: the QAccessible tree, its names
 // and states, and how they follow a shot played from the keyboard alone.
 
+#include "boardprobe.h"
 #include "frmQuenlo.h"
 #include "frmTitle.h"
 #include "gamebutton.h"
@@ -20,6 +21,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -64,7 +66,7 @@ QString pocketWord(rules::Count pocket)
 }
 
 // The names of the ball cells, then of the pockets.
-QStringList cellNames(frmQuenlo &b)
+QStringList cellNames(const BoardProbe &b)
 {
     QStringList names;
     for (auto *c : b.imgBall)
@@ -75,13 +77,13 @@ QStringList cellNames(frmQuenlo &b)
 }
 
 // The same names as they should read with the ball at ballAt.
-QStringList expectedCellNames(const frmQuenlo &b, int ballAt)
+QStringList expectedCellNames(const BoardProbe &b, int ballAt)
 {
     QStringList names;
     for (int i = 0; i < rules::kCells; ++i)
         names << QStringLiteral("玉の通り道 %1: %2").arg(i + 1).arg(i == ballAt ? QStringLiteral("玉") : QStringLiteral("空き"));
     for (int i = 0; i < rules::kCells; ++i)
-        names << QStringLiteral("ポケット %1: %2").arg(i + 1).arg(pocketWord(b.DAI[i]));
+        names << QStringLiteral("ポケット %1: %2").arg(i + 1).arg(pocketWord(b.state().DAI[i]));
     return names;
 }
 
@@ -114,6 +116,7 @@ private slots:
 
 private:
     std::unique_ptr<frmQuenlo> board;
+    std::optional<BoardProbe> ui;
     std::unique_ptr<frmTitle> title;
 };
 
@@ -131,10 +134,12 @@ void tst_accessibility::init()
     Module1::utidome = 100;
     title = std::make_unique<frmTitle>();
     board = std::make_unique<frmQuenlo>();
+    ui.emplace(board.get());
 }
 
 void tst_accessibility::cleanup()
 {
+    ui.reset();
     board.reset();
     title.reset();
     platform::setRandomSource({});
@@ -221,13 +226,13 @@ void tst_accessibility::namesOfControls()
 
 void tst_accessibility::cellsAreImagesSayingWhatTheyShow()
 {
-    for (auto *c : board->imgBall)
+    for (auto *c : ui->imgBall)
         QCOMPARE(accessible(c)->role(), QAccessible::Graphic);
-    for (auto *c : board->imgTable)
+    for (auto *c : ui->imgTable)
         QCOMPARE(accessible(c)->role(), QAccessible::Graphic);
-    QCOMPARE(cellNames(*board), expectedCellNames(*board, 0));
+    QCOMPARE(cellNames(*ui), expectedCellNames(*ui, 0));
     // The scripted draws give every kind of pocket.
-    const QStringList pockets = cellNames(*board).mid(rules::kCells);
+    const QStringList pockets = cellNames(*ui).mid(rules::kCells);
     QCOMPARE(pockets.first(), QStringLiteral("ポケット 1: 当たり"));
     QCOMPARE(pockets.last(), QStringLiteral("ポケット 10: ボーナス"));
     QVERIFY(pockets.contains(QStringLiteral("ポケット 7: 空き")));
@@ -238,7 +243,7 @@ void tst_accessibility::spriteHoldersAreNotShown()
     board->show();
     QVERIFY(QTest::qWaitForWindowExposed(board.get()));
     const auto reached = walk(accessible(board.get()));
-    for (auto *s : board->imgSample) {
+    for (auto *s : ui->imgSample) {
         const auto state = accessible(s)->state();
         QVERIFY(state.invisible);
         QVERIFY(state.offscreen);
@@ -246,7 +251,7 @@ void tst_accessibility::spriteHoldersAreNotShown()
         // Nor are they there for a reader walking the window.
         QVERIFY(!reached.contains(accessible(s)));
     }
-    for (auto *c : board->imgBall) {
+    for (auto *c : ui->imgBall) {
         QVERIFY(!accessible(c)->state().invisible);
         QVERIFY(!accessible(c)->state().offscreen);
     }
@@ -269,10 +274,17 @@ void tst_accessibility::theBoardReadsFromTheTop()
     QVERIFY(QTest::qWaitForWindowExposed(board.get()));
     QAccessibleInterface *window = accessible(board.get());
     QStringList read;
-    for (int i = 0; i < window->childCount(); ++i)
+    for (int i = 0; i < window->childCount(); ++i) {
         read << window->child(i)->object()->objectName();
+        QCOMPARE(window->indexOfChild(window->child(i)), i);
+    }
     QCOMPARE(read, expected);
-    QCOMPARE(nameOf(board->Label1) + nameOf(board->labTama), QStringLiteral("残り玉の数：10/100"));
+    // A reader asking one past either end hears of no child; the unseen
+    // sprite holders are none of the window's.
+    QCOMPARE(window->child(window->childCount()), nullptr);
+    QCOMPARE(window->child(-1), nullptr);
+    QCOMPARE(window->indexOfChild(accessible(board->findChild<QWidget *>(QStringLiteral("imgSample(1)")))), -1);
+    QCOMPARE(nameOf(ui->Label1) + nameOf(ui->labTama), QStringLiteral("残り玉の数：10/100"));
     // The painting order stays the layout's: the first pocket lies at the back.
     QCOMPARE(board->findChildren<platform::ImageCell *>(Qt::FindDirectChildrenOnly).at(4)->objectName(),
              QStringLiteral("imgTable(0)"));
@@ -280,12 +292,12 @@ void tst_accessibility::theBoardReadsFromTheTop()
 
 void tst_accessibility::labelsExposeTheirText()
 {
-    for (QLabel *l : {board->labTama, board->labSlot, board->labMes}) {
+    for (QLabel *l : {ui->labTama, ui->labSlot, ui->labMes}) {
         QCOMPARE(accessible(l)->role(), QAccessible::StaticText);
         QCOMPARE(nameOf(l), l->text());
         QVERIFY(hasJapanese(accessible(l)->text(QAccessible::Description)));
     }
-    QCOMPARE(nameOf(board->labTama), QStringLiteral("10/100"));
+    QCOMPARE(nameOf(ui->labTama), QStringLiteral("10/100"));
 }
 
 void tst_accessibility::keyboardShotMovesTheSpokenBall_data()
@@ -300,29 +312,29 @@ void tst_accessibility::keyboardShotMovesTheSpokenBall()
     QFETCH(int, key);
     board->show();
     QVERIFY(QTest::qWaitForWindowActive(board.get()));
-    QCOMPARE(QApplication::focusWidget(), board->cmdShot);
-    QVERIFY(accessible(board->cmdShot)->state().focused);
+    QCOMPARE(QApplication::focusWidget(), ui->cmdShot);
+    QVERIFY(accessible(ui->cmdShot)->state().focused);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-    QVERIFY(board->timTama->isActive());
-    QVERIFY(accessible(board->cmdShot)->state().disabled);
-    QVERIFY(accessible(board->txtShotTama)->state().disabled);
+    QVERIFY(ui->timTama->isActive());
+    QVERIFY(accessible(ui->cmdShot)->state().disabled);
+    QVERIFY(accessible(ui->txtShotTama)->state().disabled);
 
     int steps = 0;
-    while (board->timTama->isActive()) {
-        board->timTama_Timer();
+    while (ui->timTama->isActive()) {
+        ui->timTama_Timer();
         ++steps;
-        if (board->timTama->isActive()) {
-            QCOMPARE(cellNames(*board), expectedCellNames(*board, board->tamaPos));
+        if (ui->timTama->isActive()) {
+            QCOMPARE(cellNames(*ui), expectedCellNames(*ui, ui->state().tamaPos));
         }
     }
     QCOMPARE(steps, 10);
-    QCOMPARE(cellNames(*board), expectedCellNames(*board, 0));
+    QCOMPARE(cellNames(*ui), expectedCellNames(*ui, 0));
 
     // A win on the first pocket, told by the result and stock labels.
-    QCOMPARE(nameOf(board->labMes), QStringLiteral("YOU WIN!"));
-    QCOMPARE(nameOf(board->labTama), QStringLiteral("12/100"));
-    const auto shot = accessible(board->cmdShot)->state();
+    QCOMPARE(nameOf(ui->labMes), QStringLiteral("YOU WIN!"));
+    QCOMPARE(nameOf(ui->labTama), QStringLiteral("12/100"));
+    const auto shot = accessible(ui->cmdShot)->state();
     QVERIFY(!shot.disabled);
     QVERIFY(shot.focused);
 }
@@ -331,46 +343,46 @@ void tst_accessibility::keyboardStopsTheSlot()
 {
     board->show();
     QVERIFY(QTest::qWaitForWindowActive(board.get()));
-    board->DAI[0] = rules::Bonus;
-    QTest::keyClick(board->cmdShot, Qt::Key_Space);
-    while (board->timTama->isActive())
-        board->timTama_Timer();
+    ui->arrange([](Game::State &s) { s.DAI[0] = rules::Bonus; });
+    QTest::keyClick(ui->cmdShot, Qt::Key_Space);
+    while (ui->timTama->isActive())
+        ui->timTama_Timer();
 
-    QVERIFY(board->timSlot->isActive());
-    QCOMPARE(nameOf(board->labMes), QStringLiteral("BONUS CHANCE!"));
-    QCOMPARE(nameOf(board->cmdShot), QStringLiteral("スロットを止める！"));
-    QVERIFY(accessible(board->cmdShot)->state().focused);
-    QVERIFY(accessible(board->txtShotTama)->state().disabled);
+    QVERIFY(ui->timSlot->isActive());
+    QCOMPARE(nameOf(ui->labMes), QStringLiteral("BONUS CHANCE!"));
+    QCOMPARE(nameOf(ui->cmdShot), QStringLiteral("スロットを止める！"));
+    QVERIFY(accessible(ui->cmdShot)->state().focused);
+    QVERIFY(accessible(ui->txtShotTama)->state().disabled);
 
     platform::setRandomSource([] { return 0.75f; });
-    board->timSlot_Timer();
-    QCOMPARE(nameOf(board->labSlot), QStringLiteral("777"));
+    ui->timSlot_Timer();
+    QCOMPARE(nameOf(ui->labSlot), QStringLiteral("777"));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QVERIFY(!board->timSlot->isActive());
-    QCOMPARE(nameOf(board->labMes), QStringLiteral("GREAT BONUS!!!"));
-    QCOMPARE(nameOf(board->labTama), QStringLiteral("20/100"));
-    QCOMPARE(nameOf(board->cmdShot), QStringLiteral("玉を打つ！"));
-    QVERIFY(!accessible(board->txtShotTama)->state().disabled);
+    QVERIFY(!ui->timSlot->isActive());
+    QCOMPARE(nameOf(ui->labMes), QStringLiteral("GREAT BONUS!!!"));
+    QCOMPARE(nameOf(ui->labTama), QStringLiteral("20/100"));
+    QCOMPARE(nameOf(ui->cmdShot), QStringLiteral("玉を打つ！"));
+    QVERIFY(!accessible(ui->txtShotTama)->state().disabled);
 }
 
 void tst_accessibility::tabOrderOfTheBoard()
 {
     board->show();
     QVERIFY(QTest::qWaitForWindowActive(board.get()));
-    const QList<QWidget *> order{board->txtShotTama, board->cmdTamaPlusMinus[0], board->cmdTamaPlusMinus[1],
-                                 board->cmdShot};
+    const QList<QWidget *> order{ui->txtShotTama, ui->cmdTamaPlusMinus[0], ui->cmdTamaPlusMinus[1],
+                                 ui->cmdShot};
     for (QWidget *next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
         QVERIFY(accessible(next)->state().focused);
     }
     // The stake buttons answer Space like the launch button.
-    board->txtShotTama->setText(QStringLiteral("1"));
-    QTest::keyClick(board->cmdTamaPlusMinus[0], Qt::Key_Space);
-    QCOMPARE(board->txtShotTama->text(), QStringLiteral("2"));
-    QTest::keyClick(board->cmdTamaPlusMinus[1], Qt::Key_Return);
-    QCOMPARE(board->txtShotTama->text(), QStringLiteral("1"));
+    ui->txtShotTama->setText(QStringLiteral("1"));
+    QTest::keyClick(ui->cmdTamaPlusMinus[0], Qt::Key_Space);
+    QCOMPARE(ui->txtShotTama->text(), QStringLiteral("2"));
+    QTest::keyClick(ui->cmdTamaPlusMinus[1], Qt::Key_Return);
+    QCOMPARE(ui->txtShotTama->text(), QStringLiteral("1"));
 }
 
 void tst_accessibility::settingsByKeyboard()

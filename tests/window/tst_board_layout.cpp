@@ -120,7 +120,8 @@ void BoardLayout::controls()
 
 void BoardLayout::gridCellsFollowTheGridRule()
 {
-    frmQuenlo b;
+    frmQuenlo window;
+    const BoardProbe b(&window);
     QList<QRect> taken;
     for (int i = 0; i < 10; ++i) {
         const int x = 16 + 56 * (i % 5);
@@ -138,7 +139,7 @@ void BoardLayout::gridCellsFollowTheGridRule()
             QVERIFY2(!taken[i].intersects(taken[j]), qPrintable(QStringLiteral("%1 and %2 overlap").arg(i).arg(j)));
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(b.imgSample[i]->geometry(), QRect(440, QList<int>{48, 104, 168, 224}[i], 50, 50));
-        QVERIFY(!b.rect().intersects(b.imgSample[i]->geometry())); // never seen
+        QVERIFY(!window.rect().intersects(b.imgSample[i]->geometry())); // never seen
     }
 }
 
@@ -177,8 +178,9 @@ void BoardLayout::windowFrameAndFocus()
     QVERIFY(f.testFlag(Qt::WindowCloseButtonHint) && !f.testFlag(Qt::Dialog));
     QVERIFY(!f.testFlag(Qt::WindowMinimizeButtonHint) && !f.testFlag(Qt::WindowMaximizeButtonHint));
 
-    QCOMPARE(QApplication::focusWidget(), b->cmdShot);
-    const QList<QWidget *> cycle{b->txtShotTama, b->cmdTamaPlusMinus[0], b->cmdTamaPlusMinus[1], b->cmdShot};
+    const BoardProbe ui(b);
+    QCOMPARE(QApplication::focusWidget(), ui.cmdShot);
+    const QList<QWidget *> cycle{ui.txtShotTama, ui.cmdTamaPlusMinus[0], ui.cmdTamaPlusMinus[1], ui.cmdShot};
     for (QWidget *expected : cycle) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected);
@@ -187,7 +189,8 @@ void BoardLayout::windowFrameAndFocus()
 
 void BoardLayout::timersStartStoppedAndPrecise()
 {
-    frmQuenlo b;
+    frmQuenlo window;
+    const BoardProbe b(&window);
     const QList<std::pair<QTimer *, int>> timers{{b.timSlot, 100}, {b.timLever, 100}, {b.timTama, 70}};
     for (const auto &[t, interval] : timers) {
         QCOMPARE(t->interval(), interval);
@@ -198,14 +201,15 @@ void BoardLayout::timersStartStoppedAndPrecise()
 
 void BoardLayout::stateAfterLoad()
 {
-    frmQuenlo b;
-    QCOMPARE(int(b.tama), 10);
-    QCOMPARE(int(b.winNum), 5);
-    QCOMPARE(int(b.power), 0);
-    QCOMPARE(int(b.tamaPos), 0);
-    QCOMPARE(int(b.shotTama), 0);
-    QVERIFY(!b.leverOn && !b.slotOn);
-    QCOMPARE(b.slotNum, (rules::Reels{0, 0, 0}));
+    frmQuenlo window;
+    const BoardProbe b(&window);
+    QCOMPARE(int(b.state().tama), 10);
+    QCOMPARE(int(b.state().winNum), 5);
+    QCOMPARE(int(b.state().power), 0);
+    QCOMPARE(int(b.state().tamaPos), 0);
+    QCOMPARE(int(b.state().shotTama), 0);
+    QVERIFY(!b.state().leverOn && !b.state().slotOn);
+    QCOMPARE(b.state().slotNum, (rules::Reels{0, 0, 0}));
 }
 
 void BoardLayout::layoutFacesAreJapanese_data()
@@ -232,6 +236,7 @@ void BoardLayout::everyTextHasItsGlyphs()
     // The windows' faces merge in no fallback, so a character missing from
     // the face would show as an empty box.
     frmQuenlo board;
+    const BoardProbe ui(&board);
     frmTitle title;
     QStringList texts{"YOU LOSE", "YOU WIN!", "BONUS CHANCE!", "NO BONUS", "NORM BONUS!", "BIG BONUS!!",
                       "GREAT BONUS!!!", "スロットを止める！", "0123456789/",
@@ -240,7 +245,7 @@ void BoardLayout::everyTextHasItsGlyphs()
                       "はい(Y)", "いいえ(N)", "OK"};
     QList<QPair<QFont, QString>> shown;
     for (const QString &t : texts)
-        for (const QFont &f : {platform::windowDefaultFont(), board.labMes->font(), board.labSlot->font()})
+        for (const QFont &f : {platform::windowDefaultFont(), ui.labMes->font(), ui.labSlot->font()})
             shown.append({f, t});
     for (QWidget *w : board.findChildren<QWidget *>() + title.findChildren<QWidget *>())
         for (const char *property : {"text", "title"})
@@ -270,7 +275,8 @@ void BoardLayout::sprites()
     QFETCH(int, index);
     QFETCH(QColor, colour);
     QFETCH(QRect, box);
-    frmQuenlo b;
+    frmQuenlo window;
+    const BoardProbe b(&window);
     const QImage img = b.imgSample[index]->picture().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(img.size(), QSize(50, 50));
     const QRgb grey = qRgb(195, 195, 195);
@@ -312,9 +318,10 @@ void BoardLayout::renderedBoardShowsTheTable()
 {
     QFETCH(int, diff);
     Module1::diff = rules::Count(diff);
-    frmQuenlo b;
+    frmQuenlo window;
+    const BoardProbe b(&window);
     Module1::diff = 0;
-    const QImage shot = b.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shot.size(), QSize(313, 438));
 
     const QRgb grey = qRgb(195, 195, 195), blue = qRgb(153, 217, 234);
@@ -325,13 +332,13 @@ void BoardLayout::renderedBoardShowsTheTable()
         QCOMPARE(shot.pixel(ball.topLeft() + QPoint(25, 24)), i == 0 ? blue : grey);
         QCOMPARE(shot.pixel(ball.topLeft()), grey);
         const QRgb pocket = shot.pixel(b.imgTable[i]->geometry().topLeft() + QPoint(25, 25));
-        const QRgb expected = b.DAI[i] == rules::Win ? red : b.DAI[i] == rules::Bonus ? yellow : grey;
+        const QRgb expected = b.state().DAI[i] == rules::Win ? red : b.state().DAI[i] == rules::Bonus ? yellow : grey;
         QCOMPARE(pocket, expected);
         reds += pocket == red;
         yellows += pocket == yellow;
     }
     QCOMPARE(yellows, 1);
-    QCOMPARE(reds, int(b.winNum));
+    QCOMPARE(reds, int(b.state().winNum));
     QVERIFY(shot.pixel(b.imgTable[0]->geometry().topLeft() + QPoint(25, 25)) != yellow);
 }
 

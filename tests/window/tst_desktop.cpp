@@ -34,6 +34,22 @@ bool qtShipsGnomeDecoration()
     return hasPlugin(QStringLiteral("wayland-decoration-client"), QStringLiteral("*adwaita*"));
 }
 
+// Sets the session's variables, NAME=VALUE, the others unset, and builds an argv.
+std::vector<char *> session(const QByteArrayList &environment, QByteArrayList &words)
+{
+    for (const char *name : kSessionVariables)
+        qunsetenv(name);
+    for (const QByteArray &e : environment) {
+        const qsizetype eq = e.indexOf('=');
+        qputenv(e.left(eq).constData(), e.mid(eq + 1));
+    }
+    std::vector<char *> argv;
+    for (QByteArray &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // The dark pixels of a text drawn black on white.
 int ink(const QFont &font, const QString &text)
 {
@@ -63,6 +79,8 @@ private slots:
     void windowsCarryTheDesktopEntrysId();
     void platformRequest_data();
     void platformRequest();
+    void everyQtBeforeSixEightGoesThroughXWaylandOnGnome_data();
+    void everyQtBeforeSixEightGoesThroughXWaylandOnGnome();
     void titlesDrawnInAFaceWithoutKana_data();
     void titlesDrawnInAFaceWithoutKana();
 
@@ -152,6 +170,30 @@ void tst_desktop::platformRequest()
         QSKIP("Qt's Wayland plugin (qt6-wayland) is not installed: which title bar it draws is unknown");
     const QByteArray expected = xwaylandFirst && !qtShipsGnomeDecoration() ? "xcb;wayland" : "";
     QCOMPARE(platform::platformRequest(int(words.size()), argv.data()), expected);
+}
+
+void tst_desktop::everyQtBeforeSixEightGoesThroughXWaylandOnGnome_data()
+{
+    QTest::addColumn<QVersionNumber>("qt");
+    QTest::addColumn<bool>("xwaylandFirst");
+    // Qt's Wayland plugin draws GNOME's own title bar ("adwaita") from 6.8 on;
+    // every release before it has only "bradient". The suite runs on 6.4 or
+    // 6.8, so the releases between are given.
+    for (const char *release : {"6.4.2", "6.5.0", "6.6.3", "6.7.3"})
+        QTest::newRow(release) << QVersionNumber::fromString(QLatin1String(release)) << true;
+    for (const char *release : {"6.8.0", "6.8.2", "6.9.1", "7.0.0"})
+        QTest::newRow(release) << QVersionNumber::fromString(QLatin1String(release)) << false;
+}
+
+void tst_desktop::everyQtBeforeSixEightGoesThroughXWaylandOnGnome()
+{
+    QFETCH(QVersionNumber, qt);
+    QFETCH(bool, xwaylandFirst);
+    QByteArrayList words{"quenlo"};
+    std::vector<char *> argv = session(
+        {"XDG_CURRENT_DESKTOP=GNOME", "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"}, words);
+    QCOMPARE(platform::platformRequest(int(words.size()), argv.data(), qt),
+             QByteArray(xwaylandFirst ? "xcb;wayland" : ""));
 }
 
 void tst_desktop::titlesDrawnInAFaceWithoutKana_data()

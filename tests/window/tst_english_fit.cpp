@@ -72,7 +72,7 @@ struct Windows
         title = std::make_unique<frmTitle>();
         board = std::make_unique<frmQuenlo>();
         if (slotRunning)
-            board->modeSlot(true);
+            BoardProbe(board.get()).modeSlot(true);
     }
     QWidget *find(const QString &window, const QString &control) const
     {

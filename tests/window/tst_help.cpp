@@ -122,12 +122,13 @@ void press(QWidget *w, const Key &k)
 // The key in the stake box moves neither the focus, the text nor the cursor.
 bool stakeBoxIgnores(frmQuenlo *b, const Key &k)
 {
-    b->txtShotTama->setFocus();
-    b->txtShotTama->setText(QStringLiteral("123"));
-    b->txtShotTama->setCursorPosition(1);
-    press(b->txtShotTama, k);
-    return QApplication::focusWidget() == b->txtShotTama && b->txtShotTama->text() == QStringLiteral("123")
-        && b->txtShotTama->cursorPosition() == 1;
+    const BoardProbe ui(b);
+    ui.txtShotTama->setFocus();
+    ui.txtShotTama->setText(QStringLiteral("123"));
+    ui.txtShotTama->setCursorPosition(1);
+    press(ui.txtShotTama, k);
+    return QApplication::focusWidget() == ui.txtShotTama && ui.txtShotTama->text() == QStringLiteral("123")
+        && ui.txtShotTama->cursorPosition() == 1;
 }
 
 // The keys each window answers, as the tests below try them.
@@ -217,6 +218,7 @@ private slots:
     void aReaderReadsItLineByLine();
     void aReaderGoesFromHeadingToHeading();
     void aReaderReadingItAllScrollsItQuietly();
+    void aReaderSetsTheCaretSelectsAndPoints();
 
 private:
     frmQuenlo *openBoard();
@@ -248,8 +250,7 @@ frmQuenlo *tst_help::openBoard()
     frmQuenlo *b = openWindows<frmQuenlo>().value(0);
     if (!b || !QTest::qWaitForWindowActive(b))
         return nullptr;
-    b->DAI.fill(rules::Empty);
-    b->drawDAI();
+    BoardProbe(b).arrange([](Game::State &s) { s.DAI.fill(rules::Empty); });
     return b;
 }
 
@@ -275,8 +276,9 @@ void tst_help::f1OpensOneWindow()
     } else {
         auto *b = openBoard();
         QVERIFY(b);
+        const BoardProbe ui(b);
         window = b;
-        focus = from == u"board" ? static_cast<QWidget *>(b->cmdShot) : b->txtShotTama;
+        focus = from == u"board" ? static_cast<QWidget *>(ui.cmdShot) : ui.txtShotTama;
         focus->setFocus();
     }
     QVERIFY(focus);
@@ -353,34 +355,35 @@ void tst_help::theGameGoesOnBehindIt()
     QFETCH(Busy, busy);
     frmQuenlo *b = openBoard();
     QVERIFY(b);
+    const BoardProbe ui(b);
     if (busy == Busy::SlotRunning)
-        b->DAI.fill(rules::Bonus);
+        ui.arrange([](Game::State &s) { s.DAI.fill(rules::Bonus); });
     if (busy == Busy::DownKeyHeld) {
         // The Down key's release goes to whichever window has the focus, so
         // the help, taking it, lets go of the lever as any other window does.
-        QTest::keyPress(b->cmdShot, Qt::Key_Down);
+        QTest::keyPress(ui.cmdShot, Qt::Key_Down);
         for (int i = 0; i < 3; ++i)
-            b->timLever_Timer();
-        QTest::keyClick(b->cmdShot, Qt::Key_F1);
+            ui.timLever_Timer();
+        QTest::keyClick(ui.cmdShot, Qt::Key_F1);
         QVERIFY(QTest::qWaitForWindowActive(help::openWindow()));
-        QVERIFY(!b->leverOn && !b->timLever->isActive());
-        QCOMPARE(int(b->power), 3 + rules::kReleasePower);
-        QVERIFY(!b->timTama->isActive());
+        QVERIFY(!ui.state().leverOn && !ui.timLever->isActive());
+        QCOMPARE(int(ui.state().power), 3 + rules::kReleasePower);
+        QVERIFY(!ui.timTama->isActive());
         QTest::keyRelease(helpText(), Qt::Key_Down);
-        QCOMPARE(int(b->power), 3 + rules::kReleasePower);
+        QCOMPARE(int(ui.state().power), 3 + rules::kReleasePower);
         return;
     }
-    QTest::mousePress(b->cmdShot, Qt::LeftButton);
+    QTest::mousePress(ui.cmdShot, Qt::LeftButton);
     for (int i = 0; i < 3; ++i)
-        b->timLever_Timer();
+        ui.timLever_Timer();
     if (busy != Busy::PointerHeld)
-        QTest::mouseRelease(b->cmdShot, Qt::LeftButton);
+        QTest::mouseRelease(ui.cmdShot, Qt::LeftButton);
     if (busy == Busy::SlotRunning)
         flyToRest(b);
-    const auto power = b->power;
-    const auto tamaPos = b->tamaPos;
-    const bool lever = b->timLever->isActive(), flight = b->timTama->isActive(), slot = b->timSlot->isActive();
-    const bool leverOn = b->leverOn, slotOn = b->slotOn, shotEnabled = b->cmdShot->isEnabled();
+    const auto power = ui.state().power;
+    const auto tamaPos = ui.state().tamaPos;
+    const bool lever = ui.timLever->isActive(), flight = ui.timTama->isActive(), slot = ui.timSlot->isActive();
+    const bool leverOn = ui.state().leverOn, slotOn = ui.state().slotOn, shotEnabled = ui.cmdShot->isEnabled();
     QCOMPARE(lever, busy == Busy::PointerHeld);
     QCOMPARE(flight, busy == Busy::Flying);
     QCOMPARE(slot, busy == Busy::SlotRunning);
@@ -390,14 +393,14 @@ void tst_help::theGameGoesOnBehindIt()
     QVERIFY(h);
     QVERIFY(QTest::qWaitForWindowActive(h));
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(b->timLever->isActive(), lever);
-    QCOMPARE(b->timTama->isActive(), flight);
-    QCOMPARE(b->timSlot->isActive(), slot);
-    QCOMPARE(b->leverOn, leverOn);
-    QCOMPARE(b->slotOn, slotOn);
-    QCOMPARE(b->power, power);
-    QCOMPARE(b->tamaPos, tamaPos);
-    QCOMPARE(b->cmdShot->isEnabled(), shotEnabled);
+    QCOMPARE(ui.timLever->isActive(), lever);
+    QCOMPARE(ui.timTama->isActive(), flight);
+    QCOMPARE(ui.timSlot->isActive(), slot);
+    QCOMPARE(ui.state().leverOn, leverOn);
+    QCOMPARE(ui.state().slotOn, slotOn);
+    QCOMPARE(ui.state().power, power);
+    QCOMPARE(ui.state().tamaPos, tamaPos);
+    QCOMPARE(ui.cmdShot->isEnabled(), shotEnabled);
 
     // And each goes on to its end with the help still open.
     switch (busy) {
@@ -406,24 +409,24 @@ void tst_help::theGameGoesOnBehindIt()
         // all the same, but the button lost its pressed look with the focus,
         // as to any window that takes it: no launch, the power waits for the
         // next shot, as after a release outside.
-        b->timLever_Timer();
-        QTest::mouseRelease(b->cmdShot, Qt::LeftButton);
-        QCOMPARE(int(b->power), 4 + rules::kReleasePower);
-        QVERIFY(!b->leverOn && !b->timLever->isActive());
-        QVERIFY(!b->timTama->isActive());
-        b->cmdShot_Click();
+        ui.timLever_Timer();
+        QTest::mouseRelease(ui.cmdShot, Qt::LeftButton);
+        QCOMPARE(int(ui.state().power), 4 + rules::kReleasePower);
+        QVERIFY(!ui.state().leverOn && !ui.timLever->isActive());
+        QVERIFY(!ui.timTama->isActive());
+        emit ui.cmdShot->activated();
         QCOMPARE(flyToRest(b), 4 + rules::kReleasePower);
         break;
     case Busy::DownKeyHeld:
         break;
     case Busy::Flying:
         QCOMPARE(flyToRest(b), int(power));
-        QCOMPARE(b->labMes->text(), QStringLiteral("YOU LOSE"));
+        QCOMPARE(ui.labMes->text(), QStringLiteral("YOU LOSE"));
         break;
     case Busy::SlotRunning:
-        b->timSlot_Timer();
-        b->cmdShot_Click();
-        QVERIFY(!b->slotOn);
+        ui.timSlot_Timer();
+        emit ui.cmdShot->activated();
+        QVERIFY(!ui.state().slotOn);
         break;
     }
     QVERIFY(help::openWindow());
@@ -528,6 +531,9 @@ void tst_help::oneDocumentWithHeadings()
     QVERIFY(t);
     QCOMPARE(t->text(0, t->characterCount()), text->document()->toPlainText());
     QVERIFY(a->state().readOnly);
+    // Lines to read one by one, not one line of text.
+    QVERIFY(a->state().multiLine);
+    QVERIFY(a->state().selectableText);
     QVERIFY(a->state().focused);
     // A text, read at its caret line by line: Qt makes a read-only text edit
     // a label, whose whole text a reader speaks as one when it takes the focus.
@@ -613,53 +619,54 @@ void tst_help::listedKeyWorks()
     } else if (list == u"keys-board") {
         frmQuenlo *b = openBoard();
         QVERIFY(b);
-        QCOMPARE(QApplication::focusWidget(), b->cmdShot);
+        const BoardProbe ui(b);
+        QCOMPARE(QApplication::focusWidget(), ui.cmdShot);
         if (key.key == Qt::Key_F1) {
-            press(b->cmdShot, key);
+            press(ui.cmdShot, key);
             QVERIFY(help::openWindow());
         } else if (key.key == Qt::Key_Tab) {
-            press(b->cmdShot, key);
+            press(ui.cmdShot, key);
             QCOMPARE(QApplication::focusWidget(),
-                     key.modifiers ? static_cast<QWidget *>(b->cmdTamaPlusMinus[1]) : b->txtShotTama);
+                     key.modifiers ? static_cast<QWidget *>(ui.cmdTamaPlusMinus[1]) : ui.txtShotTama);
         } else if (key.key == Qt::Key_Space || key.key == Qt::Key_Return) {
-            press(b->cmdShot, key);
-            QVERIFY(b->timTama->isActive());
+            press(ui.cmdShot, key);
+            QVERIFY(ui.timTama->isActive());
         } else if (key.key == Qt::Key_Down) {
-            QTest::keyPress(b->cmdShot, key.key);
-            QVERIFY(b->leverOn);
-            b->timLever_Timer();
-            QTest::keyRelease(b->cmdShot, key.key);
-            QCOMPARE(int(b->power), 1 + rules::kReleasePower);
-            QVERIFY(!b->timTama->isActive());
+            QTest::keyPress(ui.cmdShot, key.key);
+            QVERIFY(ui.state().leverOn);
+            ui.timLever_Timer();
+            QTest::keyRelease(ui.cmdShot, key.key);
+            QCOMPARE(int(ui.state().power), 1 + rules::kReleasePower);
+            QVERIFY(!ui.timTama->isActive());
             // On "+" the next button; in the stake box nothing.
-            b->cmdTamaPlusMinus[0]->setFocus();
-            press(b->cmdTamaPlusMinus[0], key);
-            QCOMPARE(QApplication::focusWidget(), b->cmdTamaPlusMinus[1]);
+            ui.cmdTamaPlusMinus[0]->setFocus();
+            press(ui.cmdTamaPlusMinus[0], key);
+            QCOMPARE(QApplication::focusWidget(), ui.cmdTamaPlusMinus[1]);
             QVERIFY(stakeBoxIgnores(b, key));
         } else if (key.key == Qt::Key_Up) {
             // From the launch button to "-", where Space lowers the stake.
-            b->txtShotTama->setText(QStringLiteral("5"));
-            press(b->cmdShot, key);
-            QCOMPARE(QApplication::focusWidget(), b->cmdTamaPlusMinus[1]);
-            press(b->cmdTamaPlusMinus[1], keyNamed(QStringLiteral("Space")));
-            QCOMPARE(b->txtShotTama->text(), QStringLiteral("4"));
-            QVERIFY(!b->timTama->isActive());
+            ui.txtShotTama->setText(QStringLiteral("5"));
+            press(ui.cmdShot, key);
+            QCOMPARE(QApplication::focusWidget(), ui.cmdTamaPlusMinus[1]);
+            press(ui.cmdTamaPlusMinus[1], keyNamed(QStringLiteral("Space")));
+            QCOMPARE(ui.txtShotTama->text(), QStringLiteral("4"));
+            QVERIFY(!ui.timTama->isActive());
             QVERIFY(stakeBoxIgnores(b, key));
         } else if (key.key == Qt::Key_Left || key.key == Qt::Key_Right) {
             // On the buttons, back and on as Shift+Tab and Tab.
-            press(b->cmdShot, key);
+            press(ui.cmdShot, key);
             QCOMPARE(QApplication::focusWidget(),
-                     key.key == Qt::Key_Left ? static_cast<QWidget *>(b->cmdTamaPlusMinus[1]) : b->txtShotTama);
-            b->txtShotTama->setFocus();
-            b->txtShotTama->setText(QStringLiteral("123"));
-            b->txtShotTama->setCursorPosition(1);
-            press(b->txtShotTama, key);
-            QCOMPARE(b->txtShotTama->cursorPosition(), key.key == Qt::Key_Left ? 0 : 2);
+                     key.key == Qt::Key_Left ? static_cast<QWidget *>(ui.cmdTamaPlusMinus[1]) : ui.txtShotTama);
+            ui.txtShotTama->setFocus();
+            ui.txtShotTama->setText(QStringLiteral("123"));
+            ui.txtShotTama->setCursorPosition(1);
+            press(ui.txtShotTama, key);
+            QCOMPARE(ui.txtShotTama->cursorPosition(), key.key == Qt::Key_Left ? 0 : 2);
         } else {
-            b->txtShotTama->setFocus();
-            b->txtShotTama->clear();
-            QTest::keyClick(b->txtShotTama, key.key, Qt::NoModifier);
-            QCOMPARE(b->txtShotTama->text(), key.text);
+            ui.txtShotTama->setFocus();
+            ui.txtShotTama->clear();
+            QTest::keyClick(ui.txtShotTama, key.key, Qt::NoModifier);
+            QCOMPARE(ui.txtShotTama->text(), key.text);
         }
     } else if (list == u"keys-box") {
         // A real box of each kind, answered by the key sent to whatever has
@@ -772,17 +779,40 @@ void tst_help::aReaderReadsItLineByLine()
     QAccessibleTextInterface *reader = QAccessible::queryAccessibleInterface(text)->textInterface();
     QVERIFY(reader);
 
+    // The line shown from the k-th line start, as the page lays it out;
+    // nothing before the first or after the last.
+    const auto shown = [&](qsizetype k) {
+        if (k < 0 || k >= lines.size())
+            return QString();
+        const QTextBlock block = text->document()->findBlock(lines[k]);
+        const QTextLine line = block.layout()->lineForTextPosition(lines[k] - block.position());
+        return block.text().mid(line.textStart(), line.textLength()).trimmed();
+    };
+    using Ask = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int *, int *) const;
+    const auto heard = [&](Ask ask) {
+        int start = 0, end = 0;
+        return (reader->*ask)(reader->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed();
+    };
     const auto landOn = [&](int expected) {
         const int at = text->textCursor().position();
         if (at != expected)
             return QStringLiteral("the caret is at %1, not at the line starting %2").arg(at).arg(expected);
-        QTextBlock block = text->document()->findBlock(at);
-        const QTextLine line = block.layout()->lineForTextPosition(at - block.position());
-        const QString shown = block.text().mid(line.textStart(), line.textLength()).trimmed();
-        int start = 0, end = 0;
-        const QString heard = reader->textAtOffset(reader->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed();
-        if (heard != shown)
-            return QStringLiteral("the reader is given \"%1\" for the line \"%2\"").arg(heard, shown);
+        const qsizetype k = lines.indexOf(at);
+        // A reader says the line at the caret, and looks at the lines around it.
+        const struct
+        {
+            Ask ask;
+            qsizetype line;
+            const char *which;
+        } asked[] = {{&QAccessibleTextInterface::textAtOffset, k, "at"},
+                     {&QAccessibleTextInterface::textBeforeOffset, k - 1, "before"},
+                     {&QAccessibleTextInterface::textAfterOffset, k + 1, "after"}};
+        for (const auto &a : asked)
+            if (const QString h = heard(a.ask); h != shown(a.line))
+                return QStringLiteral("the reader is given \"%1\" %2 the line starting %3, not \"%4\"")
+                    .arg(h, QLatin1String(a.which))
+                    .arg(at)
+                    .arg(shown(a.line));
         if (!text->viewport()->rect().contains(text->cursorRect()))
             return QStringLiteral("the line starting %1 is out of sight").arg(at);
         return QString();
@@ -867,6 +897,49 @@ void tst_help::aReaderReadingItAllScrollsItQuietly()
     QTextCursor c(text->document());
     c.setPosition(at);
     QVERIFY(text->viewport()->rect().contains(text->cursorRect(c)));
+}
+
+// A reader moves the caret and selects through the page's text as well as
+// reading it: the page's own caret and selection are what it moves and
+// reads, and a place on the screen is the character the reader says is there.
+void tst_help::aReaderSetsTheCaretSelectsAndPoints()
+{
+    QTextBrowser *text = openHelpForAReader(440);
+    QVERIFY(text);
+    QAccessibleTextInterface *reader = QAccessible::queryAccessibleInterface(text)->textInterface();
+    QVERIFY(reader);
+    const int count = reader->characterCount();
+    QCOMPARE(count, text->document()->characterCount() - 1);
+
+    // Far down the page: the page follows the caret there.
+    const int far = count - 10;
+    reader->setCursorPosition(far);
+    QCOMPARE(text->textCursor().position(), far);
+    QCOMPARE(reader->cursorPosition(), far);
+    QVERIFY(text->viewport()->rect().contains(text->cursorRect()));
+    // Past the end, at the end.
+    reader->setCursorPosition(count + 100);
+    QCOMPARE(reader->cursorPosition(), count);
+
+    QCOMPARE(reader->selectionCount(), 0);
+    reader->addSelection(2, 8);
+    QCOMPARE(text->textCursor().selectedText(), text->document()->toPlainText().mid(2, 6));
+    int start = -1, end = -1;
+    reader->selection(0, &start, &end);
+    QCOMPARE(QPair(start, end), QPair(2, 8));
+    QCOMPARE(reader->selectionCount(), 1);
+    reader->removeSelection(0);
+    QCOMPARE(reader->selectionCount(), 0);
+
+    // A character in sight, where the reader says it is on the screen, the
+    // window away from the screen's corner.
+    text->window()->move(240, 160);
+    text->moveCursor(QTextCursor::Start);
+    for (int offset : {0, 5, 40}) {
+        const QRect r = reader->characterRect(offset);
+        QVERIFY(QRect(text->viewport()->mapToGlobal(QPoint(0, 0)), text->viewport()->size()).contains(r.center()));
+        QCOMPARE(reader->offsetAtPoint(r.topLeft() + QPoint(1, r.height() / 2)), offset);
+    }
 }
 
 QTEST_MAIN(tst_help)

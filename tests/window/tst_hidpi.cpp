@@ -3,6 +3,7 @@
 // twice the pixels, sprites blown up pixel for pixel, text drawn at the finer
 // resolution rather than enlarged.
 
+#include "boardprobe.h"
 #include "fonts.h"
 #include "frmQuenlo.h"
 #include "frmTitle.h"
@@ -126,9 +127,10 @@ void tst_hidpi::cellsAreTheSpritePixelForPixel()
         QCOMPARE(colours(shown).size(), expected);
         seen.insert(cell->description());
     };
-    for (auto *c : board->imgBall)
+    const BoardProbe ui(board.get());
+    for (auto *c : ui.imgBall)
         check(c);
-    for (auto *c : board->imgTable)
+    for (auto *c : ui.imgTable)
         check(c);
     QCOMPARE(seen, (QSet<QString>{QStringLiteral("空き"), QStringLiteral("玉"), QStringLiteral("当たり"),
                                   QStringLiteral("ボーナス")}));

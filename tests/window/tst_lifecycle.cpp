@@ -2,6 +2,7 @@
 // Windows coming and going: a close request in each state the board can be
 // in, and a thousand games started and closed in a row.
 
+#include "boardprobe.h"
 #include "frmQuenlo.h"
 #include "frmTitle.h"
 #include "gamebutton.h"
@@ -75,32 +76,34 @@ void settle()
 
 struct Frozen
 {
-    frmQuenlo::Count tama, power, tamaPos;
+    rules::Count tama, power, tamaPos;
     bool leverOn, slotOn;
     QString reels, stock;
     bool operator==(const Frozen &) const = default;
 };
 
-Frozen freeze(const frmQuenlo *b)
+Frozen freeze(const BoardProbe &b)
 {
-    return {b->tama, b->power, b->tamaPos, b->leverOn, b->slotOn, b->labSlot->text(), b->labTama->text()};
+    const auto &s = b.state();
+    return {s.tama, s.power, s.tamaPos, s.leverOn, s.slotOn, b.labSlot->text(), b.labTama->text()};
 }
 
-void placeAtStart(frmQuenlo *b, rules::Picture pocket)
+void placeAtStart(const BoardProbe &b, rules::Picture pocket)
 {
-    b->DAI.fill(rules::Empty);
-    b->DAI[0] = pocket;
-    b->DAI[5] = pocket == rules::Bonus ? rules::Win : rules::Bonus;
-    b->drawDAI();
+    b.arrange([pocket](Game::State &s) {
+        s.DAI.fill(rules::Empty);
+        s.DAI[0] = pocket;
+        s.DAI[5] = pocket == rules::Bonus ? rules::Win : rules::Bonus;
+    });
 }
 
 // A keyboard launch with no power makes one lap and rests where it began.
-void launchOneLap(frmQuenlo *b, const QString &stake)
+void launchOneLap(const BoardProbe &b, const QString &stake)
 {
-    b->txtShotTama->setText(stake);
-    QTest::keyClick(b->cmdShot, Qt::Key_Space);
-    for (int i = 0; i < 10 && b->timTama->isActive(); ++i)
-        b->timTama_Timer();
+    b.txtShotTama->setText(stake);
+    QTest::keyClick(b.cmdShot, Qt::Key_Space);
+    for (int i = 0; i < 10 && b.timTama->isActive(); ++i)
+        b.timTama_Timer();
 }
 
 } // namespace
@@ -165,6 +168,7 @@ private slots:
         QCOMPARE(boards.size(), std::size_t{1});
         QPointer<frmQuenlo> board = boards.front();
         QSignalSpy unloaded(board.data(), &frmQuenlo::unloaded);
+        const BoardProbe ui(board);
 
         bool boxSeen = false;
         const bool viaBox = state == State::StakeBox || state == State::LostBox || state == State::WonBox
@@ -186,43 +190,43 @@ private slots:
         switch (state) {
         case State::Idle: break;
         case State::Charging:
-            QTest::mousePress(board->cmdShot, Qt::LeftButton);
-            board->timLever_Timer();
-            QVERIFY(board->timLever->isActive());
+            QTest::mousePress(ui.cmdShot, Qt::LeftButton);
+            ui.timLever_Timer();
+            QVERIFY(ui.timLever->isActive());
             break;
         case State::Flying:
-            board->txtShotTama->setText(QStringLiteral("1"));
-            QTest::keyClick(board->cmdShot, Qt::Key_Space);
-            board->timTama_Timer();
-            QVERIFY(board->timTama->isActive());
+            ui.txtShotTama->setText(QStringLiteral("1"));
+            QTest::keyClick(ui.cmdShot, Qt::Key_Space);
+            ui.timTama_Timer();
+            QVERIFY(ui.timTama->isActive());
             break;
         case State::Slot:
-            placeAtStart(board, rules::Bonus);
-            launchOneLap(board, QStringLiteral("1"));
-            board->timSlot_Timer();
-            QVERIFY(board->slotOn);
-            QVERIFY(board->timSlot->isActive());
+            placeAtStart(ui, rules::Bonus);
+            launchOneLap(ui, QStringLiteral("1"));
+            ui.timSlot_Timer();
+            QVERIFY(ui.state().slotOn);
+            QVERIFY(ui.timSlot->isActive());
             break;
         case State::StakeBox:
-            board->txtShotTama->setText(QStringLiteral("0"));
-            QTest::keyClick(board->cmdShot, Qt::Key_Space);
+            ui.txtShotTama->setText(QStringLiteral("0"));
+            QTest::keyClick(ui.cmdShot, Qt::Key_Space);
             break;
         case State::LostBox:
-            placeAtStart(board, rules::Empty);
-            launchOneLap(board, QStringLiteral("10"));
+            placeAtStart(ui, rules::Empty);
+            launchOneLap(ui, QStringLiteral("10"));
             break;
         case State::WonBox:
-            board->tama = 999;
-            placeAtStart(board, rules::Win);
-            launchOneLap(board, QStringLiteral("1"));
+            ui.arrange([](Game::State &s) { s.tama = 999; });
+            placeAtStart(ui, rules::Win);
+            launchOneLap(ui, QStringLiteral("1"));
             break;
         case State::SlotEndBox:
-            board->tama = 1;
-            placeAtStart(board, rules::Bonus);
-            launchOneLap(board, QStringLiteral("1"));
-            QVERIFY(board->slotOn);
-            board->timSlot_Timer();
-            board->cmdShot_Click();
+            ui.arrange([](Game::State &s) { s.tama = 1; });
+            placeAtStart(ui, rules::Bonus);
+            launchOneLap(ui, QStringLiteral("1"));
+            QVERIFY(ui.state().slotOn);
+            ui.timSlot_Timer();
+            emit ui.cmdShot->activated();
             break;
         }
         if (viaBox) {
@@ -238,16 +242,16 @@ private slots:
         QVERIFY(!board.isNull()); // deletion is deferred to the event loop
         QCOMPARE(unloaded.count(), 1);
         QVERIFY(!board->isVisible());
-        QVERIFY(!board->timLever->isActive());
-        QVERIFY(!board->timTama->isActive());
-        QVERIFY(!board->timSlot->isActive());
+        QVERIFY(!ui.timLever->isActive());
+        QVERIFY(!ui.timTama->isActive());
+        QVERIFY(!ui.timSlot->isActive());
 
         // A tick the clock still held for it changes nothing.
-        const Frozen before = freeze(board);
-        board->timLever_Timer();
-        board->timTama_Timer();
-        board->timSlot_Timer();
-        QVERIFY(freeze(board) == before);
+        const Frozen before = freeze(ui);
+        ui.timLever_Timer();
+        ui.timTama_Timer();
+        ui.timSlot_Timer();
+        QVERIFY(freeze(ui) == before);
 
         settle();
         QVERIFY(board.isNull());
@@ -276,21 +280,22 @@ private slots:
             const auto boards = visibleWindows<frmQuenlo>();
             QCOMPARE(boards.size(), std::size_t{1});
             frmQuenlo *b = boards.front();
+            const BoardProbe ui(b);
             switch (i % 5) {
             case 0: break;
-            case 1: QTest::mousePress(b->cmdShot, Qt::LeftButton); break;
+            case 1: QTest::mousePress(ui.cmdShot, Qt::LeftButton); break;
             case 2:
-                QTest::keyClick(b->cmdShot, Qt::Key_Space);
-                b->timTama_Timer();
+                QTest::keyClick(ui.cmdShot, Qt::Key_Space);
+                ui.timTama_Timer();
                 break;
             case 3:
-                placeAtStart(b, rules::Bonus);
-                launchOneLap(b, QStringLiteral("1"));
+                placeAtStart(ui, rules::Bonus);
+                launchOneLap(ui, QStringLiteral("1"));
                 break;
             default:
                 // Lost, and No closes the board by itself.
-                placeAtStart(b, rules::Empty);
-                launchOneLap(b, QStringLiteral("10"));
+                placeAtStart(ui, rules::Empty);
+                launchOneLap(ui, QStringLiteral("10"));
                 break;
             }
             if (b->isVisible())

@@ -2,7 +2,10 @@
 // A seeded random player against the real windows. It presses, releases and
 // clicks every button with either pointer button, types hostile stakes, ticks
 // the timers whenever it likes, closes the board at any moment and answers the
-// boxes, and after every event it checks what must always hold.
+// boxes, and after every event it checks what must always hold. Beside each
+// board it replays a Game of its own, fed what the launch button, the timers
+// and the boxes report and the same draws: the board's game must be where the
+// replay is, and the board must show its stock, result and reels.
 //
 // A break prints the seed and the last events;
 //   QUENLO_MONKEY_SEED=<seed> build/tests/window/tst_monkey
@@ -10,6 +13,7 @@
 // 5000) and QUENLO_MONKEY_SEEDS (seeds in a run, default 100) size the run;
 // QUENLO_MONKEY_TRACE=1 prints every event as it goes.
 
+#include "boardprobe.h"
 #include "frmQuenlo.h"
 #include "frmTitle.h"
 #include "gamebutton.h"
@@ -35,6 +39,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <random>
 #include <unistd.h>
 #include <vector>
@@ -221,7 +227,7 @@ private:
     bool chance(int perMille) { return static_cast<int>(pick(1000)) < perMille; }
 
     // The game's own dice: mostly uniform, now and then the two ends of [0, 1).
-    float gameValue()
+    float nextGameValue()
     {
         const auto v = m_gameRng();
         switch (v % 16) {
@@ -230,6 +236,14 @@ private:
         default: return static_cast<float>(v >> 40) * (1.0f / 16777216.0f);
         }
     }
+    // Every value is kept, so that the replay draws the board's own, in turn.
+    float drawAt(std::size_t k)
+    {
+        while (m_draws.size() <= k)
+            m_draws.push_back(nextGameValue());
+        return m_draws[k];
+    }
+    float gameValue() { return drawAt(m_boardDraws++); }
 
     void note(const char *fmt, ...) __attribute__((format(printf, 2, 3)))
     {
@@ -287,6 +301,7 @@ private:
                         if (m_grab && m_grab->window() == b)
                             m_grab = nullptr; // the pointer's window is gone, and its grab with it
                     });
+                    replayBeside(b);
                 }
                 if (b->isVisible()) {
                     m_board = b;
@@ -326,6 +341,106 @@ private:
         m_held = Qt::NoButton;
         m_keyDown = -1;
         m_closed.clear();
+    }
+
+    // ------------------------------------------------- the replay
+
+    // What reaches a game from the board's controls, timers and boxes, as the
+    // platform reports it: the launch button's press, activation and release
+    // (GameButton's signals), a tick of a running timer, a Yes that plays again.
+    enum class Input { Press, Release, Activate, LeverTick, FlightTick, SlotTick, Restart };
+    struct Entry
+    {
+        Input input;
+        std::int64_t stake = 0; // Activate: the stake box's number
+        bool letGo = false;     // Activate: a pointer still held the button
+    };
+    struct Replay
+    {
+        QPointer<frmQuenlo> board;
+        Game game;
+        std::size_t draws;       // the next of the board's draws the replay takes
+        QString result;          // what labMes must show
+        QString reels;           // what labSlot must show
+        std::vector<Entry> pending;
+        // An activation comes in the click that follows a release
+        // (QAbstractButton's released, then clicked), but it reaches the
+        // monkey only after the board has handled it, boxes and all: it is
+        // put back where the release was.
+        std::optional<std::size_t> releasedAt;
+        Entry release;
+    };
+
+    // A fresh game beside a new board: the two choices the board read, the
+    // load from the draws the board has taken since the last check.
+    void replayBeside(frmQuenlo *b)
+    {
+        m_replay = std::make_unique<Replay>(Replay{b, Game(Module1::diff, Module1::utidome), m_drawsChecked,
+                                                   QString(), QStringLiteral("999"), {}, {}, {}});
+        Replay &r = *m_replay;
+        r.game.load([this, &r] { return drawAt(r.draws++); });
+        const BoardProbe ui(b);
+        QObject::connect(ui.cmdShot, &platform::GameButton::mouseDown, b, [this, b] { logInput(b, Input::Press); });
+        QObject::connect(ui.cmdShot, &platform::GameButton::mouseUp, b, [this, b] { logInput(b, Input::Release); });
+        QObject::connect(ui.cmdShot, &QAbstractButton::released, b, [this, b, ui] {
+            if (!m_replay || m_replay->board != b)
+                return;
+            m_replay->releasedAt = m_replay->pending.size();
+            m_replay->release = {Input::Activate, platform::numberFromText(ui.txtShotTama->text()),
+                                 ui.cmdShot->pointerHeld()};
+        });
+        QObject::connect(ui.cmdShot, &platform::GameButton::activated, b, [this, b] {
+            if (!m_replay || m_replay->board != b)
+                return;
+            if (!m_replay->releasedAt) {
+                fail(QStringLiteral("the launch button activated with no release before it"));
+                return;
+            }
+            auto &p = m_replay->pending;
+            p.insert(p.begin() + static_cast<std::ptrdiff_t>(*m_replay->releasedAt), m_replay->release);
+            m_replay->releasedAt.reset();
+        });
+    }
+
+    void logInput(frmQuenlo *b, Input input)
+    {
+        if (m_replay && m_replay->board == b)
+            m_replay->pending.push_back({input});
+    }
+
+    static QString text(std::string_view s)
+    {
+        return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+    }
+
+    // The inputs since the last check, played on the replay's game.
+    void catchUp(Replay &r)
+    {
+        const Game::Uniform rnd = [this, &r] { return drawAt(r.draws++); };
+        for (const Entry &e : r.pending) {
+            switch (e.input) {
+            case Input::Press: r.game.press(); break;
+            case Input::Release: r.game.release(); break;
+            case Input::Activate:
+                if (r.game.state().slotOn)
+                    r.result = text(r.game.stopSlot().message);
+                else
+                    r.game.launch(e.stake, e.letGo);
+                break;
+            case Input::LeverTick: r.game.leverTick(); break;
+            case Input::FlightTick:
+                if (r.game.flightStep().rests) {
+                    const auto outcome = r.game.checkPocket();
+                    if (!outcome.message.empty())
+                        r.result = text(outcome.message);
+                }
+                break;
+            case Input::SlotTick: r.reels = platform::textFromNumber000(r.game.spin(rnd)); break;
+            case Input::Restart: r.game.restart(rnd); break;
+            }
+        }
+        r.pending.clear();
+        r.releasedAt.reset();
     }
 
     // ------------------------------------------------- inputs
@@ -445,10 +560,11 @@ private:
 
     void typeStake(frmQuenlo *b)
     {
-        QLineEdit *box = b->txtShotTama;
+        const BoardProbe ui(b);
+        QLineEdit *box = ui.txtShotTama;
         QString t;
         if (chance(550)) {
-            const int stock = b->tama;
+            const int stock = ui.state().tama;
             // Bold stakes, so that games end and the boxes come up.
             switch (pick(6)) {
             case 0: t = QStringLiteral("1"); break;
@@ -497,40 +613,47 @@ private:
 
     struct Snapshot
     {
-        frmQuenlo::Count tama, power, tamaPos;
-        rules::Reels slot;
-        bool lever, slotOn;
+        Game game;
         QString reels;
         bool operator==(const Snapshot &) const = default;
     };
-    static Snapshot snapshot(const frmQuenlo *b)
+    static Snapshot snapshot(frmQuenlo *b)
     {
-        return {b->tama, b->power, b->tamaPos, b->slotNum, b->leverOn, b->slotOn, b->labSlot->text()};
+        const BoardProbe ui(b);
+        return {ui.game(), ui.labSlot->text()};
     }
 
     void tick(frmQuenlo *b, int which)
     {
+        const BoardProbe ui(b);
         static const std::array<const char *, 3> names{"timLever", "timTama", "timSlot"};
         note("tick %s%s", names[static_cast<std::size_t>(which)], b == m_board ? "" : " of a closed board");
-        const bool flying = b->timTama->isActive();
+        const bool flying = ui.timTama->isActive();
+        // A stopped timer brings no tick; a running one's reaches the game
+        // before anything its handler opens.
+        const std::array<QTimer *, 3> timers{ui.timLever, ui.timTama, ui.timSlot};
+        constexpr std::array<Input, 3> ticks{Input::LeverTick, Input::FlightTick, Input::SlotTick};
+        if (timers[static_cast<std::size_t>(which)]->isActive())
+            logInput(b, ticks[static_cast<std::size_t>(which)]);
         switch (which) {
-        case 0: b->timLever_Timer(); break;
-        case 1: b->timTama_Timer(); break;
-        default: b->timSlot_Timer(); break;
+        case 0: ui.timLever_Timer(); break;
+        case 1: ui.timTama_Timer(); break;
+        default: ui.timSlot_Timer(); break;
         }
-        if (flying && !b->timTama->isActive())
-            note("  landed in cell %d: %s, stock %d", b->tamaPos, b->labMes->text().toUtf8().constData(), b->tama);
+        if (flying && !ui.timTama->isActive())
+            note("  landed in cell %d: %s, stock %d", ui.state().tamaPos, ui.labMes->text().toUtf8().constData(), ui.state().tama);
     }
 
     void boardEvent(frmQuenlo *b)
     {
+        const BoardProbe ui(b);
         const int r = static_cast<int>(pick(1000));
         if (r < 520) {
             // Flights and slots move only when the clock does, so ticks come thick.
             int which = static_cast<int>(pick(3));
-            if (b->timTama->isActive() && chance(800))
+            if (ui.timTama->isActive() && chance(800))
                 which = 1;
-            else if (b->slotOn && chance(500))
+            else if (ui.state().slotOn && chance(500))
                 which = 2;
             const int burst = which == 1 && chance(300) ? 1 + static_cast<int>(pick(30)) : 1;
             for (int i = 0; i < burst && m_board == b && m_failure.isEmpty(); ++i) {
@@ -541,7 +664,7 @@ private:
                 }
             }
         } else if (r < 760) {
-            pointer({b->cmdShot, b->cmdTamaPlusMinus[0], b->cmdTamaPlusMinus[1], b->txtShotTama}, {60, 15, 15, 10});
+            pointer({ui.cmdShot, ui.cmdTamaPlusMinus[0], ui.cmdTamaPlusMinus[1], ui.txtShotTama}, {60, 15, 15, 10});
         } else if (r < 860) {
             key(b);
         } else if (r < 985) {
@@ -632,8 +755,10 @@ private:
         const bool yes = chance(800);
         note("box \"%s\": %s", r.text.left(12).toUtf8().constData(), yes ? "Yes" : "No");
         // A close asked for under a box wins over its Yes.
-        if (yes && b && !b->property("closeAsked").toBool())
+        if (yes && b && !b->property("closeAsked").toBool()) {
             m_expectFresh = b;
+            logInput(b, Input::Restart);
+        }
         if (yes)
             ++m_games;
         return yes ? platform::MsgAnswer::Yes : platform::MsgAnswer::No;
@@ -660,7 +785,8 @@ private:
         for (auto &c : m_closed) {
             if (!c)
                 continue;
-            if (c->timLever->isActive() || c->timTama->isActive() || c->timSlot->isActive())
+            const BoardProbe ui(c);
+            if (ui.timLever->isActive() || ui.timTama->isActive() || ui.timSlot->isActive())
                 fail(QStringLiteral("a timer of a closed board runs"));
             if (c->isVisible())
                 fail(QStringLiteral("a closed board is visible"));
@@ -691,75 +817,108 @@ private:
                 fail(QStringLiteral("%1 game windows alive, %2 visible").arg(live).arg(m_visible));
         }
 
+        if (m_replay && m_replay->board != m_board)
+            m_replay.reset(); // its board is closed: nothing more to compare
         if (frmQuenlo *b = m_board)
             checkBoard(b);
         m_expectFresh = nullptr;
+        m_drawsChecked = m_boardDraws;
+    }
+
+    // The board's game against the replay's, and what the board shows of it.
+    void checkReplay(const BoardProbe &ui)
+    {
+        if (!m_replay || m_replay->board != ui.window) {
+            fail(QStringLiteral("a board with no replay beside it"));
+            return;
+        }
+        Replay &r = *m_replay;
+        catchUp(r);
+        const Game::State &want = r.game.state();
+        const Game::State &got = ui.state();
+        if (!(ui.game() == r.game))
+            fail(QStringLiteral("the board's game is not the replay's: stock %1/%2, power %3/%4, cell %5/%6, "
+                                "stake %7/%8, lever %9/%10, slot %11/%12, difficulty %13/%14, cap %15/%16")
+                     .arg(got.tama).arg(want.tama).arg(got.power).arg(want.power).arg(got.tamaPos).arg(want.tamaPos)
+                     .arg(got.shotTama).arg(want.shotTama).arg(got.leverOn).arg(want.leverOn).arg(got.slotOn)
+                     .arg(want.slotOn).arg(ui.game().diff()).arg(r.game.diff()).arg(ui.game().utidome())
+                     .arg(r.game.utidome()));
+        if (r.draws != m_boardDraws)
+            fail(QStringLiteral("the board drew %1 values, the replay %2").arg(m_boardDraws).arg(r.draws));
+        const QString stock = platform::textFromNumber(want.tama) + QLatin1Char('/')
+                            + platform::textFromNumber(r.game.utidome());
+        if (ui.labTama->text() != stock)
+            fail(QStringLiteral("labTama reads \"%1\", the replay \"%2\"").arg(ui.labTama->text(), stock));
+        if (ui.labMes->text() != r.result)
+            fail(QStringLiteral("labMes reads \"%1\", the replay \"%2\"").arg(ui.labMes->text(), r.result));
+        if (ui.labSlot->text() != r.reels)
+            fail(QStringLiteral("labSlot reads \"%1\", the replay \"%2\"").arg(ui.labSlot->text(), r.reels));
     }
 
     void checkBoard(frmQuenlo *b)
     {
-        static const std::array<frmQuenlo::Count, 3> winNums{5, 3, 1};
-        if (Module1::diff < 0 || Module1::diff > 2 || b->winNum != winNums[static_cast<std::size_t>(Module1::diff)])
-            fail(QStringLiteral("winNum %1 for difficulty %2").arg(b->winNum).arg(Module1::diff));
+        const BoardProbe ui(b);
+        const Game::State &g = ui.state();
+        checkReplay(ui);
         int bonus = 0, win = 0, empty = 0;
         for (int i = 0; i < rules::kCells; ++i) {
-            const auto v = b->DAI[static_cast<std::size_t>(i)];
+            const auto v = g.DAI[static_cast<std::size_t>(i)];
             bonus += v == rules::Bonus;
             win += v == rules::Win;
             empty += v == rules::Empty;
-            if (b->imgTable[static_cast<std::size_t>(i)]->picture().cacheKey()
-                != b->imgSample[static_cast<std::size_t>(v < 0 || v > 3 ? 0 : v)]->picture().cacheKey())
+            if (ui.imgTable[static_cast<std::size_t>(i)]->picture().cacheKey()
+                != ui.imgSample[static_cast<std::size_t>(v < 0 || v > 3 ? 0 : v)]->picture().cacheKey())
                 fail(QStringLiteral("pocket %1 does not show its value %2").arg(i).arg(v));
         }
-        if (bonus != 1 || win != b->winNum || empty != rules::kCells - 1 - b->winNum)
+        if (bonus != 1 || win != g.winNum || empty != rules::kCells - 1 - g.winNum)
             fail(QStringLiteral("pocket table holds %1 bonus, %2 win, %3 empty").arg(bonus).arg(win).arg(empty));
 
-        if (b->tama < 0)
-            fail(QStringLiteral("stock %1").arg(b->tama));
-        const bool flying = b->timTama->isActive();
-        const bool idle = !flying && !b->slotOn;
-        if (b->txtShotTama->isEnabled() != idle || b->cmdTamaPlusMinus[0]->isEnabled() != idle
-            || b->cmdTamaPlusMinus[1]->isEnabled() != idle)
+        if (g.tama < 0)
+            fail(QStringLiteral("stock %1").arg(g.tama));
+        const bool flying = ui.timTama->isActive();
+        const bool idle = !flying && !g.slotOn;
+        if (ui.txtShotTama->isEnabled() != idle || ui.cmdTamaPlusMinus[0]->isEnabled() != idle
+            || ui.cmdTamaPlusMinus[1]->isEnabled() != idle)
             fail(QStringLiteral("stake inputs %1 while the board is %2")
-                     .arg(b->txtShotTama->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"))
+                     .arg(ui.txtShotTama->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"))
                      .arg(idle ? QStringLiteral("idle") : QStringLiteral("busy")));
-        if (b->cmdShot->isEnabled() != (idle || b->slotOn))
-            fail(QStringLiteral("launch button enabled %1 in flight %2").arg(b->cmdShot->isEnabled()).arg(flying));
-        if ((b->cmdShot->text() == kStopCaption) != b->slotOn)
-            fail(QStringLiteral("launch caption \"%1\" with slotOn %2").arg(b->cmdShot->text()).arg(b->slotOn));
-        if (b->cmdShot->text() != kStopCaption && b->cmdShot->text() != kShotCaption)
-            fail(QStringLiteral("launch caption \"%1\"").arg(b->cmdShot->text()));
-        if (b->timSlot->isActive() != b->slotOn)
-            fail(QStringLiteral("slot timer %1 with slotOn %2").arg(b->timSlot->isActive()).arg(b->slotOn));
-        if (flying && b->slotOn)
+        if (ui.cmdShot->isEnabled() != (idle || g.slotOn))
+            fail(QStringLiteral("launch button enabled %1 in flight %2").arg(ui.cmdShot->isEnabled()).arg(flying));
+        if ((ui.cmdShot->text() == kStopCaption) != g.slotOn)
+            fail(QStringLiteral("launch caption \"%1\" with slotOn %2").arg(ui.cmdShot->text()).arg(g.slotOn));
+        if (ui.cmdShot->text() != kStopCaption && ui.cmdShot->text() != kShotCaption)
+            fail(QStringLiteral("launch caption \"%1\"").arg(ui.cmdShot->text()));
+        if (ui.timSlot->isActive() != g.slotOn)
+            fail(QStringLiteral("slot timer %1 with slotOn %2").arg(ui.timSlot->isActive()).arg(g.slotOn));
+        if (flying && g.slotOn)
             fail(QStringLiteral("a flight during the slot"));
-        if (b->timLever->isActive() && !b->leverOn)
+        if (ui.timLever->isActive() && !g.leverOn)
             fail(QStringLiteral("the lever timer runs with the lever up"));
-        const bool heldByPointer = m_grab == b->cmdShot && m_held;
-        const bool heldByKey = m_keyDown >= 0 && m_keyTarget == b->cmdShot;
-        if (b->timLever->isActive() && !heldByPointer && !heldByKey)
+        const bool heldByPointer = m_grab == ui.cmdShot && m_held;
+        const bool heldByKey = m_keyDown >= 0 && m_keyTarget == ui.cmdShot;
+        if (ui.timLever->isActive() && !heldByPointer && !heldByKey)
             fail(QStringLiteral("the lever charges with nothing holding the launch button"));
 
-        if (b->tamaPos < 0 || b->tamaPos >= rules::kCells) {
-            fail(QStringLiteral("tamaPos %1").arg(b->tamaPos));
+        if (g.tamaPos < 0 || g.tamaPos >= rules::kCells) {
+            fail(QStringLiteral("tamaPos %1").arg(g.tamaPos));
         } else {
-            const auto ball = b->imgSample[rules::Ball]->picture().cacheKey();
+            const auto ball = ui.imgSample[rules::Ball]->picture().cacheKey();
             for (int i = 0; i < rules::kCells; ++i)
-                if ((b->imgBall[static_cast<std::size_t>(i)]->picture().cacheKey() == ball) != (i == b->tamaPos))
+                if ((ui.imgBall[static_cast<std::size_t>(i)]->picture().cacheKey() == ball) != (i == g.tamaPos))
                     fail(QStringLiteral("cell %1 %2 the ball, tamaPos %3")
                              .arg(i)
-                             .arg(i == b->tamaPos ? QStringLiteral("does not show") : QStringLiteral("shows"))
-                             .arg(b->tamaPos));
+                             .arg(i == g.tamaPos ? QStringLiteral("does not show") : QStringLiteral("shows"))
+                             .arg(g.tamaPos));
         }
-        const QString stock = QStringLiteral("%1/%2").arg(b->tama).arg(Module1::utidome);
-        if (b->labTama->text() != stock)
-            fail(QStringLiteral("labTama reads \"%1\", not \"%2\"").arg(b->labTama->text(), stock));
+        const QString stock = QStringLiteral("%1/%2").arg(g.tama).arg(ui.game().utidome());
+        if (ui.labTama->text() != stock)
+            fail(QStringLiteral("labTama reads \"%1\", not \"%2\"").arg(ui.labTama->text(), stock));
 
         if (m_expectFresh == b) {
             // Yes starts a new game on a quiet board.
-            if (b->timLever->isActive() || flying || b->timSlot->isActive() || b->leverOn || b->slotOn
-                || b->cmdShot->text() != kShotCaption || !b->cmdShot->isEnabled() || !b->txtShotTama->isEnabled()
-                || b->tama != 10 || b->tamaPos != 0)
+            if (ui.timLever->isActive() || flying || ui.timSlot->isActive() || g.leverOn || g.slotOn
+                || ui.cmdShot->text() != kShotCaption || !ui.cmdShot->isEnabled() || !ui.txtShotTama->isEnabled()
+                || g.tama != 10 || g.tamaPos != 0)
                 fail(QStringLiteral("Yes did not give a clean idle board"));
         }
     }
@@ -768,6 +927,10 @@ private:
     const bool m_trace = std::getenv("QUENLO_MONKEY_TRACE") != nullptr;
     std::mt19937_64 m_rng;
     std::mt19937_64 m_gameRng;
+    std::vector<float> m_draws;
+    std::size_t m_boardDraws = 0;   // the draws the boards have taken
+    std::size_t m_drawsChecked = 0; // as many as at the last check
+    std::unique_ptr<Replay> m_replay;
     const std::vector<QString> m_hostile = hostileTexts();
 
     long m_event = 0;

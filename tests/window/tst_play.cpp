@@ -12,8 +12,13 @@
 #include <QScreen>
 #include <QTimer>
 
-// Playing through the real board window: stake, charge, launch, flight,
-// settlement, the slot and the end of a game.
+#include <optional>
+
+// Playing through the real board window: that each control, key and timer
+// reaches the game's step it stands for, and that the board shows and says
+// what the step returns: the stake box, the lever, the flight, settlement,
+// the slot and the end of a game. What the steps themselves do, game by
+// game, is tst_game's; how the stake text reads, tst_numtext's.
 class Play : public QObject
 {
     Q_OBJECT
@@ -54,7 +59,6 @@ private slots:
     void slotOutcomeEndsTheGame();
     void newGameStartsWithNoPower_data();
     void newGameStartsWithNoPower();
-    void countsSaturate();
     void closingStopsEverything_data();
     void closingStopsEverything();
     void closeWhileAskingWaitsForTheAnswer();
@@ -66,6 +70,7 @@ private slots:
 
 private:
     frmQuenlo *board = nullptr;
+    std::optional<BoardProbe> ui;
     ScriptedRandom *random = nullptr;
     MessageLog *boxes = nullptr;
 
@@ -73,7 +78,14 @@ private:
     void quickClick();
     void pointerLaunch(int ticks);
     void placeBall(int cell);
-    void setPockets(rules::Count value) { board->DAI.fill(value); }
+    void setPockets(rules::Count value)
+    {
+        ui->arrange([value](Game::State &s) { s.DAI.fill(value); });
+    }
+    void setStock(int stock)
+    {
+        ui->arrange([stock](Game::State &s) { s.tama = rules::Count(stock); });
+    }
     bool idle() const;
     int ballCells() const;
 };
@@ -90,6 +102,7 @@ void Play::cleanup()
     delete boxes;
     delete random;
     board = nullptr;
+    ui.reset();
 }
 
 void Play::startGame(int diff, int cap)
@@ -101,41 +114,40 @@ void Play::startGame(int diff, int cap)
     settle();
     board = openWindows<frmQuenlo>().value(0);
     QVERIFY(board);
+    ui.emplace(board);
 }
 
 void Play::quickClick()
 {
-    QTest::mouseClick(board->cmdShot, Qt::LeftButton);
+    QTest::mouseClick(ui->cmdShot, Qt::LeftButton);
 }
 
 void Play::pointerLaunch(int ticks)
 {
-    QTest::mousePress(board->cmdShot, Qt::LeftButton);
+    QTest::mousePress(ui->cmdShot, Qt::LeftButton);
     for (int i = 0; i < ticks; ++i)
-        board->timLever_Timer();
-    QTest::mouseRelease(board->cmdShot, Qt::LeftButton);
+        ui->timLever_Timer();
+    QTest::mouseRelease(ui->cmdShot, Qt::LeftButton);
 }
 
 void Play::placeBall(int cell)
 {
-    board->imgBall[board->tamaPos]->showPictureOf(*board->imgSample[rules::Empty]);
-    board->tamaPos = rules::Count(cell);
-    board->imgBall[cell]->showPictureOf(*board->imgSample[rules::Ball]);
+    ui->arrange([cell](Game::State &s) { s.tamaPos = rules::Count(cell); });
 }
 
 bool Play::idle() const
 {
-    return board->cmdShot->isEnabled() && board->txtShotTama->isEnabled() && board->cmdTamaPlusMinus[0]->isEnabled()
-        && board->cmdTamaPlusMinus[1]->isEnabled() && !board->timTama->isActive() && !board->timSlot->isActive()
-        && board->cmdShot->text() == QStringLiteral("玉を打つ！");
+    return ui->cmdShot->isEnabled() && ui->txtShotTama->isEnabled() && ui->cmdTamaPlusMinus[0]->isEnabled()
+        && ui->cmdTamaPlusMinus[1]->isEnabled() && !ui->timTama->isActive() && !ui->timSlot->isActive()
+        && ui->cmdShot->text() == QStringLiteral("玉を打つ！");
 }
 
 int Play::ballCells() const
 {
     int n = 0;
     for (int i = 0; i < 10; ++i)
-        if (board->imgBall[i]->picture().cacheKey() == board->imgSample[rules::Ball]->picture().cacheKey())
-            n += i == board->tamaPos ? 1 : 100; // a ball anywhere else counts loudly
+        if (ui->imgBall[i]->picture().cacheKey() == ui->imgSample[rules::Ball]->picture().cacheKey())
+            n += i == ui->state().tamaPos ? 1 : 100; // a ball anywhere else counts loudly
     return n;
 }
 
@@ -146,12 +158,9 @@ void Play::chargeAndFlight_data()
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("ticks");
     QTest::addColumn<int>("steps");
+    // The lever's own arithmetic, every hold and cell, is tst_game's levers.
     QTest::newRow("quick click laps once") << 0 << 0 << 10;
-    QTest::newRow("quick click from cell 6") << 6 << 0 << 10;
-    QTest::newRow("3 ticks") << 0 << 3 << 13;
     QTest::newRow("7 ticks from cell 4") << 4 << 7 << 17;
-    QTest::newRow("300 ticks") << 2 << 300 << 310;
-    QTest::newRow("a 30 s hold stops at 310") << 5 << 300 + 50 << 310;
 }
 
 void Play::chargeAndFlight()
@@ -163,55 +172,55 @@ void Play::chargeAndFlight()
     setPockets(rules::Empty);
     placeBall(start);
 
-    QTest::mousePress(board->cmdShot, Qt::LeftButton);
-    QVERIFY(board->leverOn && board->timLever->isActive());
+    QTest::mousePress(ui->cmdShot, Qt::LeftButton);
+    QVERIFY(ui->state().leverOn && ui->timLever->isActive());
     for (int i = 0; i < ticks; ++i)
-        board->timLever_Timer();
-    QTest::mouseRelease(board->cmdShot, Qt::LeftButton);
-    QVERIFY(!board->leverOn && !board->timLever->isActive());
-    QCOMPARE(int(board->power), steps);
+        ui->timLever_Timer();
+    QTest::mouseRelease(ui->cmdShot, Qt::LeftButton);
+    QVERIFY(!ui->state().leverOn && !ui->timLever->isActive());
+    QCOMPARE(int(ui->state().power), steps);
 
     // In flight nothing takes input.
-    QVERIFY(board->timTama->isActive());
-    QVERIFY(!board->cmdShot->isEnabled() && !board->txtShotTama->isEnabled());
-    QVERIFY(!board->cmdTamaPlusMinus[0]->isEnabled() && !board->cmdTamaPlusMinus[1]->isEnabled());
-    QTest::mouseClick(board->cmdShot, Qt::LeftButton);
-    QTest::mouseClick(board->cmdTamaPlusMinus[0], Qt::LeftButton);
-    QCOMPARE(board->txtShotTama->text(), QStringLiteral("1"));
+    QVERIFY(ui->timTama->isActive());
+    QVERIFY(!ui->cmdShot->isEnabled() && !ui->txtShotTama->isEnabled());
+    QVERIFY(!ui->cmdTamaPlusMinus[0]->isEnabled() && !ui->cmdTamaPlusMinus[1]->isEnabled());
+    QTest::mouseClick(ui->cmdShot, Qt::LeftButton);
+    QTest::mouseClick(ui->cmdTamaPlusMinus[0], Qt::LeftButton);
+    QCOMPARE(ui->txtShotTama->text(), QStringLiteral("1"));
 
-    board->timTama_Timer();
+    ui->timTama_Timer();
     QCOMPARE(ballCells(), 1);
-    QCOMPARE(int(board->tamaPos), (start + 1) % 10);
+    QCOMPARE(int(ui->state().tamaPos), (start + 1) % 10);
 
     QCOMPARE(1 + flyToRest(board), steps);
-    QCOMPARE(int(board->tamaPos), (start + steps) % 10);
-    QCOMPARE(int(board->power), 0);
+    QCOMPARE(int(ui->state().tamaPos), (start + steps) % 10);
+    QCOMPARE(int(ui->state().power), 0);
     QCOMPARE(ballCells(), 1);
     QVERIFY(idle());
-    QCOMPARE(board->labMes->text(), QStringLiteral("YOU LOSE"));
-    QCOMPARE(board->labTama->text(), QStringLiteral("9/100"));
+    QCOMPARE(ui->labMes->text(), QStringLiteral("YOU LOSE"));
+    QCOMPARE(ui->labTama->text(), QStringLiteral("9/100"));
 }
 
 void Play::nonPrimaryButtonChargesWithoutLaunching()
 {
     startGame();
     setPockets(rules::Empty);
-    QTest::mousePress(board->cmdShot, Qt::RightButton);
+    QTest::mousePress(ui->cmdShot, Qt::RightButton);
     for (int i = 0; i < 4; ++i)
-        board->timLever_Timer();
-    QTest::mouseRelease(board->cmdShot, Qt::RightButton);
-    QCOMPARE(int(board->power), 14);
+        ui->timLever_Timer();
+    QTest::mouseRelease(ui->cmdShot, Qt::RightButton);
+    QCOMPARE(int(ui->state().power), 14);
     QVERIFY(idle());
 
     // A release outside the button is a release too.
-    QTest::mousePress(board->cmdShot, Qt::LeftButton);
-    QTest::mouseRelease(board->cmdShot, Qt::LeftButton, {}, QPoint(-20, -20));
-    QCOMPARE(int(board->power), 24);
-    QVERIFY(idle() && !board->leverOn);
+    QTest::mousePress(ui->cmdShot, Qt::LeftButton);
+    QTest::mouseRelease(ui->cmdShot, Qt::LeftButton, {}, QPoint(-20, -20));
+    QCOMPARE(int(ui->state().power), 24);
+    QVERIFY(idle() && !ui->state().leverOn);
 
     quickClick();
     QCOMPARE(flyToRest(board), 34);
-    QCOMPARE(int(board->tamaPos), 4);
+    QCOMPARE(int(ui->state().tamaPos), 4);
 }
 
 void Play::keyboardLaunchMakesOneLap_data()
@@ -228,17 +237,17 @@ void Play::keyboardLaunchMakesOneLap()
     setPockets(rules::Empty);
     placeBall(3);
     QVERIFY(QTest::qWaitForWindowActive(board));
-    QCOMPARE(QApplication::focusWidget(), board->cmdShot);
-    QTest::keyClick(board->cmdShot, Qt::Key(key));
-    QVERIFY(board->timTama->isActive());
-    QCOMPARE(int(board->power), 10);
+    QCOMPARE(QApplication::focusWidget(), ui->cmdShot);
+    QTest::keyClick(ui->cmdShot, Qt::Key(key));
+    QVERIFY(ui->timTama->isActive());
+    QCOMPARE(int(ui->state().power), 10);
     QCOMPARE(flyToRest(board), 10);
-    QCOMPARE(int(board->tamaPos), 3);
+    QCOMPARE(int(ui->state().tamaPos), 3);
     QVERIFY(idle());
     // The focus comes back to the launch button, so the next key launches again.
-    QCOMPARE(QApplication::focusWidget(), board->cmdShot);
-    QTest::keyClick(board->cmdShot, Qt::Key(key));
-    QVERIFY(board->timTama->isActive());
+    QCOMPARE(QApplication::focusWidget(), ui->cmdShot);
+    QTest::keyClick(ui->cmdShot, Qt::Key(key));
+    QVERIFY(ui->timTama->isActive());
 }
 
 void Play::keyboardAimsWithTheDownArrow()
@@ -248,24 +257,24 @@ void Play::keyboardAimsWithTheDownArrow()
     startGame();
     setPockets(rules::Empty);
     QVERIFY(QTest::qWaitForWindowActive(board));
-    QTest::keyPress(board->cmdShot, Qt::Key_Down);
-    QVERIFY(board->leverOn && board->timLever->isActive());
+    QTest::keyPress(ui->cmdShot, Qt::Key_Down);
+    QVERIFY(ui->state().leverOn && ui->timLever->isActive());
     for (int i = 0; i < 3; ++i)
-        board->timLever_Timer();
-    QTest::keyRelease(board->cmdShot, Qt::Key_Down);
-    QVERIFY(!board->leverOn && !board->timLever->isActive());
-    QCOMPARE(int(board->power), 13);
+        ui->timLever_Timer();
+    QTest::keyRelease(ui->cmdShot, Qt::Key_Down);
+    QVERIFY(!ui->state().leverOn && !ui->timLever->isActive());
+    QCOMPARE(int(ui->state().power), 13);
     QVERIFY(idle());
-    QTest::keyClick(board->cmdShot, Qt::Key_Space);
+    QTest::keyClick(ui->cmdShot, Qt::Key_Space);
     QCOMPARE(flyToRest(board), 13);
-    QCOMPARE(int(board->tamaPos), 3);
+    QCOMPARE(int(ui->state().tamaPos), 3);
 
     // Space while Down is still held: the launch takes the focus away, which
     // lets go of the lever, so the flight still ends.
-    QCOMPARE(QApplication::focusWidget(), board->cmdShot);
-    QTest::keyPress(board->cmdShot, Qt::Key_Down);
-    QTest::keyClick(board->cmdShot, Qt::Key_Space);
-    QVERIFY(!board->leverOn && !board->timLever->isActive());
+    QCOMPARE(QApplication::focusWidget(), ui->cmdShot);
+    QTest::keyPress(ui->cmdShot, Qt::Key_Down);
+    QTest::keyClick(ui->cmdShot, Qt::Key_Space);
+    QVERIFY(!ui->state().leverOn && !ui->timLever->isActive());
     QCOMPARE(flyToRest(board), 10);
     QVERIFY(idle());
 }
@@ -287,21 +296,21 @@ void Play::keyboardLaunchTakesThePowerLeftOver()
     setPockets(rules::Empty);
     placeBall(2);
     QVERIFY(QTest::qWaitForWindowActive(board));
-    board->txtShotTama->setText(refused ? QStringLiteral("0") : QStringLiteral("1"));
-    QTest::mousePress(board->cmdShot, Qt::LeftButton);
+    ui->txtShotTama->setText(refused ? QStringLiteral("0") : QStringLiteral("1"));
+    QTest::mousePress(ui->cmdShot, Qt::LeftButton);
     for (int i = 0; i < 4; ++i)
-        board->timLever_Timer();
+        ui->timLever_Timer();
     if (refused)
-        QTest::mouseRelease(board->cmdShot, Qt::LeftButton);
+        QTest::mouseRelease(ui->cmdShot, Qt::LeftButton);
     else
-        QTest::mouseRelease(board->cmdShot, Qt::LeftButton, {}, QPoint(-20, -20));
+        QTest::mouseRelease(ui->cmdShot, Qt::LeftButton, {}, QPoint(-20, -20));
     QCOMPARE(int(boxes->boxes.size()), refused ? 1 : 0);
     QVERIFY(idle());
-    board->txtShotTama->setText(QStringLiteral("1"));
-    board->cmdShot->setFocus();
+    ui->txtShotTama->setText(QStringLiteral("1"));
+    ui->cmdShot->setFocus();
     QTest::keyClick(board->windowHandle(), Qt::Key_Space);
     QCOMPARE(flyToRest(board), 4 + 10);
-    QCOMPARE(int(board->tamaPos), (2 + 4 + 10) % 10);
+    QCOMPARE(int(ui->state().tamaPos), (2 + 4 + 10) % 10);
 }
 
 enum class Away { Help, OtherWindow };
@@ -330,10 +339,10 @@ void Play::theKeyboardKeepsTheLaunchWhenTheWindowIsLeft()
     startGame();
     setPockets(rules::Count(pocket));
     QVERIFY(QTest::qWaitForWindowActive(board));
-    QCOMPARE(QApplication::focusWidget(), board->cmdShot);
+    QCOMPARE(QApplication::focusWidget(), ui->cmdShot);
     QTest::keyClick(board->windowHandle(), Qt::Key_Space);
-    QVERIFY(board->timTama->isActive());
-    board->timTama_Timer();
+    QVERIFY(ui->timTama->isActive());
+    ui->timTama_Timer();
 
     QWidget other;
     if (away == Away::Help) {
@@ -361,17 +370,17 @@ void Play::theKeyboardKeepsTheLaunchWhenTheWindowIsLeft()
     if (backBeforeTheRest)
         comeBack();
     flyToRest(board);
-    QCOMPARE(board->slotOn, pocket == rules::Bonus);
+    QCOMPARE(ui->state().slotOn, pocket == rules::Bonus);
     if (!backBeforeTheRest)
         comeBack();
 
-    QCOMPARE(QApplication::focusWidget(), board->cmdShot);
-    QVERIFY(QAccessible::queryAccessibleInterface(board->cmdShot)->state().focused);
+    QCOMPARE(QApplication::focusWidget(), ui->cmdShot);
+    QVERIFY(QAccessible::queryAccessibleInterface(ui->cmdShot)->state().focused);
     QTest::keyClick(board->windowHandle(), Qt::Key_Space);
     if (pocket == rules::Bonus)
-        QVERIFY(!board->slotOn && idle());
+        QVERIFY(!ui->state().slotOn && idle());
     else
-        QVERIFY(board->timTama->isActive());
+        QVERIFY(ui->timTama->isActive());
 }
 
 namespace {
@@ -402,14 +411,14 @@ void Play::theButtonsLookOffInFlight()
     startGame();
     setPockets(rules::Empty);
     QVERIFY(QTest::qWaitForWindowActive(board));
-    const std::array<QWidget *, 3> buttons{board->cmdShot, board->cmdTamaPlusMinus[0], board->cmdTamaPlusMinus[1]};
+    const std::array<QWidget *, 3> buttons{ui->cmdShot, ui->cmdTamaPlusMinus[0], ui->cmdTamaPlusMinus[1]};
     std::vector<QImage> on;
     for (QWidget *b : buttons) {
         on.push_back(drawnAfresh(b));
         QTRY_COMPARE(onScreen(b), on.back());
     }
     QTest::keyClick(board->windowHandle(), Qt::Key_Space);
-    QVERIFY(board->timTama->isActive());
+    QVERIFY(ui->timTama->isActive());
     for (size_t i = 0; i < buttons.size(); ++i) {
         const QImage off = drawnAfresh(buttons[i]);
         QVERIFY(off != on[i]);
@@ -444,23 +453,23 @@ void Play::enterPressesTheFocusedButton()
     startGame();
     setPockets(button == QLatin1String("stop") ? rules::Bonus : rules::Empty);
     QVERIFY(QTest::qWaitForWindowActive(board));
-    board->txtShotTama->setText(QStringLiteral("5"));
+    ui->txtShotTama->setText(QStringLiteral("5"));
     if (button == QLatin1String("stop")) {
         quickClick();
         flyToRest(board);
-        QVERIFY(board->slotOn);
+        QVERIFY(ui->state().slotOn);
     }
-    QWidget *target = button == QLatin1String("+")   ? board->cmdTamaPlusMinus[0]
-                    : button == QLatin1String("-") ? board->cmdTamaPlusMinus[1]
-                                                     : board->cmdShot;
+    QWidget *target = button == QLatin1String("+")   ? ui->cmdTamaPlusMinus[0]
+                    : button == QLatin1String("-") ? ui->cmdTamaPlusMinus[1]
+                                                     : ui->cmdShot;
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     if (button == QLatin1String("launch"))
-        QVERIFY(board->timTama->isActive());
+        QVERIFY(ui->timTama->isActive());
     else if (button == QLatin1String("stop"))
-        QVERIFY(!board->slotOn && idle());
+        QVERIFY(!ui->state().slotOn && idle());
     else
-        QCOMPARE(board->txtShotTama->text(), button == QLatin1String("+") ? QStringLiteral("6") : QStringLiteral("4"));
+        QCOMPARE(ui->txtShotTama->text(), button == QLatin1String("+") ? QStringLiteral("6") : QStringLiteral("4"));
 }
 
 void Play::spaceWhileThePointerHoldsTheLever_data()
@@ -488,26 +497,26 @@ void Play::spaceWhileThePointerHoldsTheLever()
     setPockets(rules::Empty);
     placeBall(6);
     QVERIFY(QTest::qWaitForWindowActive(board));
-    QTest::mousePress(board->cmdShot, held);
+    QTest::mousePress(ui->cmdShot, held);
     for (int i = 0; i < ticks; ++i)
-        board->timLever_Timer();
-    QTest::keyClick(board->cmdShot, Qt::Key_Space);
-    QVERIFY(board->timTama->isActive());
+        ui->timLever_Timer();
+    QTest::keyClick(ui->cmdShot, Qt::Key_Space);
+    QVERIFY(ui->timTama->isActive());
 
     int steps = 0;
     if (releaseAfter >= 0) {
         for (; steps < releaseAfter; ++steps)
-            board->timTama_Timer();
-        QTest::mouseRelease(board->cmdShot, held);
+            ui->timTama_Timer();
+        QTest::mouseRelease(ui->cmdShot, held);
     }
     steps += flyToRest(board);
     QCOMPARE(steps, ticks + 10);
-    QCOMPARE(int(board->tamaPos), (6 + ticks) % 10);
-    QCOMPARE(int(board->power), 0);
+    QCOMPARE(int(ui->state().tamaPos), (6 + ticks) % 10);
+    QCOMPARE(int(ui->state().power), 0);
     if (releaseAfter < 0)
-        QTest::mouseRelease(board->cmdShot, held);
-    QCOMPARE(int(board->power), 0); // the release was counted at the launch
-    QVERIFY(idle() && !board->leverOn && !board->timLever->isActive());
+        QTest::mouseRelease(ui->cmdShot, held);
+    QCOMPARE(int(ui->state().power), 0); // the release was counted at the launch
+    QVERIFY(idle() && !ui->state().leverOn && !ui->timLever->isActive());
 }
 
 // ------------------------------------------------------------ stake
@@ -517,26 +526,15 @@ void Play::stakeButtons_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("button");
     QTest::addColumn<QString>("result");
+    // Each button, the stock as the game's bound, and the box read as the
+    // game reads it. Every stake the rule steps is tst_rules' stakeStep,
+    // every text tst_numtext's.
     QTest::newRow("+ 1") << "1" << 0 << "2";
     QTest::newRow("+ stops at the stock") << "10" << 0 << "10";
-    QTest::newRow("+ 3abc") << "3abc" << 0 << "4";
-    QTest::newRow("+ 2.5") << "2.5" << 0 << "3";
-    QTest::newRow("+ 3.5") << "3.5" << 0 << "5";
     QTest::newRow("+ empty") << "" << 0 << "1";
-    QTest::newRow("+ above the stock") << "99999" << 0 << "10";
-    QTest::newRow("+ the largest 16-bit value") << "32767" << 0 << "10";
-    QTest::newRow("- 1") << "1" << 1 << "1";
-    QTest::newRow("- 0") << "0" << 1 << "1";
-    QTest::newRow("- negative") << "-7" << 1 << "1";
     QTest::newRow("- 5") << "5" << 1 << "4";
-    QTest::newRow("- 99999 does not wrap") << "99999" << 1 << "99998";
+    QTest::newRow("- 1") << "1" << 1 << "1";
     QTest::newRow("- full-width") << "１２" << 1 << "11";
-    QTest::newRow("- full-width minus") << "－５" << 1 << "1";
-    QTest::newRow("+ full-width point") << "１．５" << 0 << "3";
-    QTest::newRow("+ superscript is no digit") << "3²" << 0 << "4";
-    QTest::newRow("+ circled five is no number") << "⑤" << 0 << "1";
-    QTest::newRow("+ circled one is no number") << "①" << 0 << "1";
-    QTest::newRow("+ vulgar half is no number") << "½" << 0 << "1";
 }
 
 void Play::stakeButtons()
@@ -545,9 +543,9 @@ void Play::stakeButtons()
     QFETCH(int, button);
     QFETCH(QString, result);
     startGame();
-    board->txtShotTama->setText(text);
-    QTest::mouseClick(board->cmdTamaPlusMinus[button], Qt::LeftButton);
-    QCOMPARE(board->txtShotTama->text(), result);
+    ui->txtShotTama->setText(text);
+    QTest::mouseClick(ui->cmdTamaPlusMinus[button], Qt::LeftButton);
+    QCOMPARE(ui->txtShotTama->text(), result);
     QVERIFY(boxes->boxes.empty());
 }
 
@@ -558,25 +556,14 @@ void Play::launchChecks_data()
     QTest::addColumn<QString>("message");
     const QString low = QStringLiteral("打つ玉は0個以下にはできません！");
     const QString high = QStringLiteral("持っている玉以上を打つことはできません！");
+    // Each refusal's box, and the box read as the game reads it. Every stake
+    // the rule tests is tst_rules' checkStake and tst_game's refusals, every
+    // text tst_numtext's.
     QTest::newRow("empty") << "" << 0 << low;
-    QTest::newRow("zero") << "0" << 0 << low;
-    QTest::newRow("negative") << "-1" << 0 << low;
-    QTest::newRow("very negative") << "-99999" << 0 << low;
-    QTest::newRow("letters") << "abc" << 0 << low;
     QTest::newRow("above the stock") << "11" << 0 << high;
-    QTest::newRow("beyond 16 bits") << "99999" << 0 << high;
-    QTest::newRow("3abc") << "3abc" << 3 << "";
-    QTest::newRow("2.5") << "2.5" << 2 << "";
     QTest::newRow("3.5") << "3.5" << 4 << "";
     QTest::newRow("the whole stock") << "10" << 10 << "";
-    QTest::newRow("full-width after an ideographic space") << "\u3000３" << 3 << "";
-    QTest::newRow("full-width 1.5") << "１．５" << 2 << "";
     QTest::newRow("full-width 12") << "１２" << 0 << high;
-    QTest::newRow("full-width minus") << "－５" << 0 << low;
-    QTest::newRow("superscript is no digit") << "3²" << 3 << "";
-    QTest::newRow("circled five") << "⑤" << 0 << low;
-    QTest::newRow("circled one") << "①" << 0 << low;
-    QTest::newRow("vulgar half") << "½" << 0 << low;
 }
 
 void Play::launchChecks()
@@ -586,24 +573,24 @@ void Play::launchChecks()
     QFETCH(QString, message);
     startGame();
     setPockets(rules::Empty);
-    board->txtShotTama->setText(text);
+    ui->txtShotTama->setText(text);
     quickClick();
-    QCOMPARE(board->txtShotTama->text(), text); // left as typed
+    QCOMPARE(ui->txtShotTama->text(), text); // left as typed
     if (stake == 0) {
         QCOMPARE(int(boxes->boxes.size()), 1);
         QCOMPARE(boxes->lastText(), message);
         QCOMPARE(boxes->boxes[0].icon, platform::MsgIcon::Critical);
         QCOMPARE(boxes->boxes[0].buttons, platform::MsgButtons::Ok);
         QVERIFY(idle());
-        QCOMPARE(int(board->tama), 10);
-        QCOMPARE(int(board->tamaPos), 0);
-        QCOMPARE(int(board->shotTama), 0);
+        QCOMPARE(int(ui->state().tama), 10);
+        QCOMPARE(int(ui->state().tamaPos), 0);
+        QCOMPARE(int(ui->state().shotTama), 0);
     } else {
         QVERIFY(boxes->boxes.empty());
-        QCOMPARE(int(board->shotTama), stake);
-        QCOMPARE(int(board->tama), 10); // not taken at launch
+        QCOMPARE(int(ui->state().shotTama), stake);
+        QCOMPARE(int(ui->state().tama), 10); // not taken at launch
         flyToRest(board);
-        QCOMPARE(int(board->tama), 10 - stake);
+        QCOMPARE(int(ui->state().tama), 10 - stake);
     }
 }
 
@@ -611,15 +598,15 @@ void Play::refusedLaunchKeepsItsPower()
 {
     startGame();
     setPockets(rules::Empty);
-    board->txtShotTama->setText(QStringLiteral("0"));
+    ui->txtShotTama->setText(QStringLiteral("0"));
     pointerLaunch(5);
     QCOMPARE(int(boxes->boxes.size()), 1);
-    QVERIFY(!board->timLever->isActive() && !board->leverOn);
-    QCOMPARE(int(board->power), 15);
-    board->txtShotTama->setText(QStringLiteral("1"));
+    QVERIFY(!ui->timLever->isActive() && !ui->state().leverOn);
+    QCOMPARE(int(ui->state().power), 15);
+    ui->txtShotTama->setText(QStringLiteral("1"));
     quickClick();
     QCOMPARE(flyToRest(board), 25);
-    QCOMPARE(int(board->tamaPos), 5);
+    QCOMPARE(int(ui->state().tamaPos), 5);
 }
 
 // ------------------------------------------------------------ settlement
@@ -634,12 +621,12 @@ void Play::settlement_data()
     QTest::addColumn<QString>("question");
     const QString won = QStringLiteral("おめでとう！ 打ち止めです！\r\nもう一度しますか？");
     const QString lost = QStringLiteral("残念でした。　ゲームオーバーです\r\nもう一度しますか？");
+    // Each pocket shown, and each end asked. Where the cap and zero fall in
+    // whole games is tst_game's.
     QTest::newRow("win doubles the stake") << 10 << 10 << 2 << 30 << "YOU WIN!" << "";
     QTest::newRow("loss takes the stake") << 10 << 3 << 0 << 7 << "YOU LOSE" << "";
     QTest::newRow("losing everything ends the game") << 10 << 10 << 0 << 0 << "YOU LOSE" << lost;
     QTest::newRow("landing exactly on the cap wins") << 50 << 25 << 2 << 100 << "YOU WIN!" << won;
-    QTest::newRow("passing the cap wins") << 90 << 20 << 2 << 130 << "YOU WIN!" << won;
-    QTest::newRow("one short of the cap goes on") << 97 << 1 << 2 << 99 << "YOU WIN!" << "";
     QTest::newRow("the bonus pocket waits for the slot") << 10 << 4 << 3 << 10 << "BONUS CHANCE!" << "";
 }
 
@@ -653,18 +640,18 @@ void Play::settlement()
     QFETCH(QString, question);
     startGame();
     setPockets(rules::Count(pocket));
-    board->tama = rules::Count(stock);
-    board->txtShotTama->setText(QString::number(stake));
+    setStock(stock);
+    ui->txtShotTama->setText(QString::number(stake));
     boxes->answers.push_back(platform::MsgAnswer::No);
     quickClick();
     flyToRest(board);
 
     if (question.isEmpty()) {
         QVERIFY(boxes->boxes.empty());
-        QCOMPARE(int(board->tama), after);
-        QCOMPARE(board->labMes->text(), result);
-        QCOMPARE(board->labTama->text(), QStringLiteral("%1/100").arg(pocket == 3 ? stock : after));
-        QCOMPARE(board->slotOn, pocket == 3);
+        QCOMPARE(int(ui->state().tama), after);
+        QCOMPARE(ui->labMes->text(), result);
+        QCOMPARE(ui->labTama->text(), QStringLiteral("%1/100").arg(pocket == 3 ? stock : after));
+        QCOMPARE(ui->state().slotOn, pocket == 3);
         return;
     }
     QCOMPARE(int(boxes->boxes.size()), 1);
@@ -677,7 +664,7 @@ void Play::yesRestartsInPlace()
 {
     startGame(1);
     setPockets(rules::Empty);
-    board->txtShotTama->setText(QStringLiteral("10"));
+    ui->txtShotTama->setText(QStringLiteral("10"));
     const QPointer<frmQuenlo> same(board);
     boxes->answers.push_back(platform::MsgAnswer::Yes);
     random->values = {0.1f, 0.9f, 0.3f, 0.5f, 0.2f, 0.8f, 0.4f, 0.6f, 0.7f};
@@ -687,16 +674,16 @@ void Play::yesRestartsInPlace()
 
     QCOMPARE(int(boxes->boxes.size()), 1);
     QVERIFY(same && same->isVisible());
-    QCOMPARE(int(board->tama), 10);
-    QCOMPARE(int(board->tamaPos), 0);
+    QCOMPARE(int(ui->state().tama), 10);
+    QCOMPARE(int(ui->state().tamaPos), 0);
     QCOMPARE(ballCells(), 1);
-    QCOMPARE(board->labTama->text(), QStringLiteral("10/100"));
-    QCOMPARE(board->labMes->text(), QStringLiteral("YOU LOSE")); // kept
-    QCOMPARE(board->txtShotTama->text(), QStringLiteral("10"));  // kept
-    QCOMPARE(int(std::count(board->DAI.begin(), board->DAI.end(), rules::Win)), 3);
-    QCOMPARE(int(std::count(board->DAI.begin(), board->DAI.end(), rules::Bonus)), 1);
+    QCOMPARE(ui->labTama->text(), QStringLiteral("10/100"));
+    QCOMPARE(ui->labMes->text(), QStringLiteral("YOU LOSE")); // kept
+    QCOMPARE(ui->txtShotTama->text(), QStringLiteral("10"));  // kept
+    QCOMPARE(int(std::count(ui->state().DAI.begin(), ui->state().DAI.end(), rules::Win)), 3);
+    QCOMPARE(int(std::count(ui->state().DAI.begin(), ui->state().DAI.end(), rules::Bonus)), 1);
     QVERIFY(random->values.empty()); // the table was shuffled anew
-    QVERIFY(idle() && !board->leverOn && !board->slotOn);
+    QVERIFY(idle() && !ui->state().leverOn && !ui->state().slotOn);
     QVERIFY(openWindows<frmTitle>().isEmpty());
 }
 
@@ -704,7 +691,7 @@ void Play::noReturnsToFreshSettings()
 {
     startGame(2, 1);
     setPockets(rules::Empty);
-    board->txtShotTama->setText(QStringLiteral("10"));
+    ui->txtShotTama->setText(QStringLiteral("10"));
     const QPointer<frmQuenlo> gone(board);
     quickClick();
     flyToRest(board);
@@ -727,9 +714,9 @@ void Play::slot_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("after");
+    // The reels shown and settled as the game spins them. Every outcome in
+    // whole games is tst_game's, every reel tst_rules' slotOutcome.
     QTest::newRow("777") << 7 << 7 << 7 << 5 << "777" << "GREAT BONUS!!!" << 60;
-    QTest::newRow("333") << 3 << 3 << 3 << 5 << "333" << "BIG BONUS!!" << 35;
-    QTest::newRow("181") << 1 << 8 << 1 << 5 << "181" << "NORM BONUS!" << 25;
     QTest::newRow("123") << 1 << 2 << 3 << 5 << "123" << "NO BONUS" << 5;
     QTest::newRow("007 is zero-padded") << 0 << 0 << 7 << 2 << "007" << "NORM BONUS!" << 16;
 }
@@ -745,29 +732,29 @@ void Play::slot()
     QFETCH(int, after);
     startGame();
     setPockets(rules::Bonus);
-    board->txtShotTama->setText(QString::number(stake));
+    ui->txtShotTama->setText(QString::number(stake));
     quickClick();
     flyToRest(board);
 
-    QVERIFY(board->slotOn && board->timSlot->isActive());
-    QCOMPARE(board->labMes->text(), QStringLiteral("BONUS CHANCE!"));
-    QCOMPARE(board->cmdShot->text(), QStringLiteral("スロットを止める！"));
-    QVERIFY(board->cmdShot->isEnabled());
-    QVERIFY(!board->txtShotTama->isEnabled() && !board->cmdTamaPlusMinus[0]->isEnabled());
-    QCOMPARE(int(board->tama), 10);
+    QVERIFY(ui->state().slotOn && ui->timSlot->isActive());
+    QCOMPARE(ui->labMes->text(), QStringLiteral("BONUS CHANCE!"));
+    QCOMPARE(ui->cmdShot->text(), QStringLiteral("スロットを止める！"));
+    QVERIFY(ui->cmdShot->isEnabled());
+    QVERIFY(!ui->txtShotTama->isEnabled() && !ui->cmdTamaPlusMinus[0]->isEnabled());
+    QCOMPARE(int(ui->state().tama), 10);
 
     random->reels(9, 9, 8);
-    board->timSlot_Timer();
+    ui->timSlot_Timer();
     random->reels(a, b, c);
-    board->timSlot_Timer();
-    QCOMPARE(board->labSlot->text(), shown);
+    ui->timSlot_Timer();
+    QCOMPARE(ui->labSlot->text(), shown);
 
     quickClick();
-    QCOMPARE(board->labMes->text(), result);
-    QCOMPARE(int(board->tama), after);
-    QCOMPARE(board->labTama->text(), QStringLiteral("%1/100").arg(after));
-    QVERIFY(idle() && !board->slotOn);
-    QCOMPARE(board->labSlot->text(), shown); // the last spin stays shown
+    QCOMPARE(ui->labMes->text(), result);
+    QCOMPARE(int(ui->state().tama), after);
+    QCOMPARE(ui->labTama->text(), QStringLiteral("%1/100").arg(after));
+    QVERIFY(idle() && !ui->state().slotOn);
+    QCOMPARE(ui->labSlot->text(), shown); // the last spin stays shown
     QVERIFY(boxes->boxes.empty());
 }
 
@@ -775,14 +762,14 @@ void Play::stopBeforeFirstSpinUsesTheOldReels()
 {
     startGame();
     setPockets(rules::Bonus);
-    board->txtShotTama->setText(QStringLiteral("2"));
+    ui->txtShotTama->setText(QStringLiteral("2"));
     quickClick();
     flyToRest(board);
-    QVERIFY(board->slotOn);
+    QVERIFY(ui->state().slotOn);
     quickClick(); // no tick yet: the reels are still 0, 0, 0
-    QCOMPARE(board->labMes->text(), QStringLiteral("BIG BONUS!!"));
-    QCOMPARE(board->labSlot->text(), QStringLiteral("999"));
-    QCOMPARE(int(board->tama), 20);
+    QCOMPARE(ui->labMes->text(), QStringLiteral("BIG BONUS!!"));
+    QCOMPARE(ui->labSlot->text(), QStringLiteral("999"));
+    QCOMPARE(int(ui->state().tama), 20);
 }
 
 void Play::stopReleaseCarriesTenPower()
@@ -791,14 +778,14 @@ void Play::stopReleaseCarriesTenPower()
     setPockets(rules::Bonus);
     quickClick();
     flyToRest(board);
-    QCOMPARE(int(board->power), 0);
+    QCOMPARE(int(ui->state().power), 0);
     quickClick(); // the stop; its release comes after the slot is over
-    QCOMPARE(int(board->power), 10);
+    QCOMPARE(int(ui->state().power), 10);
     placeBall(2);
     setPockets(rules::Empty);
     quickClick();
     QCOMPARE(flyToRest(board), 20);
-    QCOMPARE(int(board->tamaPos), 2);
+    QCOMPARE(int(ui->state().tamaPos), 2);
 }
 
 void Play::pressAndReleaseDoNothingWhileTheSlotRuns()
@@ -807,11 +794,11 @@ void Play::pressAndReleaseDoNothingWhileTheSlotRuns()
     setPockets(rules::Bonus);
     quickClick();
     flyToRest(board);
-    QTest::mousePress(board->cmdShot, Qt::RightButton);
-    QVERIFY(!board->leverOn && !board->timLever->isActive());
-    QTest::mouseRelease(board->cmdShot, Qt::RightButton);
-    QCOMPARE(int(board->power), 0);
-    QVERIFY(board->slotOn && board->timSlot->isActive());
+    QTest::mousePress(ui->cmdShot, Qt::RightButton);
+    QVERIFY(!ui->state().leverOn && !ui->timLever->isActive());
+    QTest::mouseRelease(ui->cmdShot, Qt::RightButton);
+    QCOMPARE(int(ui->state().power), 0);
+    QVERIFY(ui->state().slotOn && ui->timSlot->isActive());
 }
 
 void Play::slotOutcomeEndsTheGame_data()
@@ -831,18 +818,18 @@ void Play::slotOutcomeEndsTheGame()
     QFETCH(QString, question);
     startGame();
     setPockets(rules::Bonus);
-    board->tama = rules::Count(stock);
-    board->txtShotTama->setText(QString::number(stock));
+    setStock(stock);
+    ui->txtShotTama->setText(QString::number(stock));
     quickClick();
     flyToRest(board);
     random->reels(a, a == 7 ? 7 : 2, a == 7 ? 7 : 3);
-    board->timSlot_Timer();
+    ui->timSlot_Timer();
     boxes->answers.push_back(platform::MsgAnswer::Yes);
     quickClick();
     QCOMPARE(int(boxes->boxes.size()), 1);
     QCOMPARE(boxes->lastText(), question);
-    QVERIFY(idle() && !board->slotOn);
-    QCOMPARE(int(board->tama), 10);
+    QVERIFY(idle() && !ui->state().slotOn);
+    QCOMPARE(int(ui->state().tama), 10);
 }
 
 void Play::newGameStartsWithNoPower_data()
@@ -865,50 +852,34 @@ void Play::newGameStartsWithNoPower()
     startGame();
     setPockets(rules::Bonus);
     QVERIFY(QTest::qWaitForWindowActive(board));
-    board->txtShotTama->setText(QStringLiteral("10"));
+    ui->txtShotTama->setText(QStringLiteral("10"));
     quickClick();
     flyToRest(board);
-    QVERIFY(board->slotOn);
+    QVERIFY(ui->state().slotOn);
     random->reels(1, ends ? 2 : 1, ends ? 3 : 1); // NO BONUS takes the whole stock
-    board->timSlot_Timer();
+    ui->timSlot_Timer();
     boxes->answers.push_back(platform::MsgAnswer::Yes);
 
     if (stop == QLatin1String("click")) {
         quickClick();
     } else {
         if (stop == QLatin1String("held"))
-            QTest::mousePress(board->cmdShot, Qt::RightButton);
-        QTest::keyClick(board->cmdShot, Qt::Key_Space);
+            QTest::mousePress(ui->cmdShot, Qt::RightButton);
+        QTest::keyClick(ui->cmdShot, Qt::Key_Space);
         if (stop == QLatin1String("held"))
-            QTest::mouseRelease(board->cmdShot, Qt::RightButton);
+            QTest::mouseRelease(ui->cmdShot, Qt::RightButton);
     }
     QCOMPARE(int(boxes->boxes.size()), ends ? 1 : 0);
-    QCOMPARE(int(board->tama), ends ? 10 : 60);
-    QCOMPARE(int(board->power), power);
-    QVERIFY(idle() && !board->slotOn && !board->leverOn && !board->timLever->isActive());
+    QCOMPARE(int(ui->state().tama), ends ? 10 : 60);
+    QCOMPARE(int(ui->state().power), power);
+    QVERIFY(idle() && !ui->state().slotOn && !ui->state().leverOn && !ui->timLever->isActive());
 
     // The next quick click makes power + 10 steps from where the ball lies.
-    const int from = board->tamaPos;
+    const int from = ui->state().tamaPos;
     setPockets(rules::Empty);
     quickClick();
     QCOMPARE(flyToRest(board), power + 10);
-    QCOMPARE(int(board->tamaPos), from);
-}
-
-void Play::countsSaturate()
-{
-    startGame();
-    setPockets(rules::Win);
-    board->tama = 32760;
-    board->txtShotTama->setText(QStringLiteral("32000"));
-    quickClick();
-    flyToRest(board);
-    QCOMPARE(int(board->tama), 32767);
-    QCOMPARE(int(boxes->boxes.size()), 1); // past the cap
-
-    board->power = 32765;
-    quickClick();
-    QCOMPARE(int(board->power), 32767);
+    QCOMPARE(int(ui->state().tamaPos), from);
 }
 
 // ------------------------------------------------------------ closing
@@ -927,7 +898,7 @@ void Play::closingStopsEverything()
     QFETCH(QString, state);
     startGame();
     if (state == QLatin1String("charging")) {
-        QTest::mousePress(board->cmdShot, Qt::LeftButton);
+        QTest::mousePress(ui->cmdShot, Qt::LeftButton);
     } else if (state == QLatin1String("flying")) {
         quickClick();
     } else if (state == QLatin1String("slot")) {
@@ -936,7 +907,7 @@ void Play::closingStopsEverything()
         flyToRest(board);
     }
     QPointer<frmQuenlo> b(board);
-    QList<QPointer<QTimer>> timers{b->timLever, b->timTama, b->timSlot};
+    QList<QPointer<QTimer>> timers{ui->timLever, ui->timTama, ui->timSlot};
     b->close();
     for (const auto &t : timers)
         QVERIFY(!t || !t->isActive());
@@ -951,7 +922,7 @@ void Play::closeWhileAskingWaitsForTheAnswer()
 {
     startGame();
     setPockets(rules::Empty);
-    board->txtShotTama->setText(QStringLiteral("10"));
+    ui->txtShotTama->setText(QStringLiteral("10"));
     QPointer<frmQuenlo> b(board);
     bool openDuringBox = false;
     boxes->whileOpen = [&] {
@@ -975,8 +946,8 @@ void Play::deletingTheBoardWhileDownIsHeld()
     // reports the bad downcast if it does).
     startGame();
     QVERIFY(QTest::qWaitForWindowActive(board));
-    QTest::keyPress(board->cmdShot, Qt::Key_Down);
-    QVERIFY(board->leverOn);
+    QTest::keyPress(ui->cmdShot, Qt::Key_Down);
+    QVERIFY(ui->state().leverOn);
     delete board;
     board = nullptr;
     settle();
@@ -1004,7 +975,7 @@ void Play::realBoxes()
     QFETCH(int, buttons);
     startGame();
     setPockets(rules::Count(pocket));
-    board->txtShotTama->setText(stake);
+    ui->txtShotTama->setText(stake);
     RealBox box(QMessageBox::No);
     quickClick();
     flyToRest(board);
@@ -1038,8 +1009,8 @@ void Play::messagesAreExact()
     QFETCH(QString, message);
     startGame();
     setPockets(rules::Count(pocket));
-    board->tama = rules::Count(stock);
-    board->txtShotTama->setText(QStringLiteral("10"));
+    setStock(stock);
+    ui->txtShotTama->setText(QStringLiteral("10"));
     RealBox box(QMessageBox::No);
     quickClick();
     flyToRest(board);

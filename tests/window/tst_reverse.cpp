@@ -5,6 +5,7 @@
 // game's main() sets up, they look exactly as they do left to right, caption
 // for caption and indicator for indicator.
 
+#include "boardprobe.h"
 #include "fonts.h"
 #include "frmQuenlo.h"
 #include "frmTitle.h"
@@ -33,9 +34,10 @@ QImage picture(Shown shown)
     } else {
         auto board = std::make_unique<frmQuenlo>();
         if (shown == Shown::Slot) {
-            board->slotOn = true;
-            board->modeSlot(true);
-            board->timSlot->stop();
+            const BoardProbe ui(board.get());
+            ui.arrange([](Game::State &s) { s.slotOn = true; });
+            ui.modeSlot(true);
+            ui.timSlot->stop();
         }
         window = std::move(board);
     }

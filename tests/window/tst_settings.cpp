@@ -282,8 +282,9 @@ void SettingsWindow::startHandsTheChoicesToTheBoard()
     QVERIFY(!t); // the settings window is unloaded, not just hidden
     const auto boards = openWindows<frmQuenlo>();
     QCOMPARE(boards.size(), 1);
-    QCOMPARE(int(boards[0]->winNum), winNum);
-    QCOMPARE(boards[0]->labTama->text(), stock);
+    const BoardProbe board(boards[0]);
+    QCOMPARE(int(board.state().winNum), winNum);
+    QCOMPARE(board.labTama->text(), stock);
 }
 
 void SettingsWindow::closingTheBoardBringsBackFreshSettings()

@@ -122,8 +122,7 @@ frmQuenlo *tst_touch::openBoard()
     b->show();
     if (!QTest::qWaitForWindowExposed(b))
         return nullptr;
-    b->DAI.fill(rules::Empty);
-    b->drawDAI();
+    BoardProbe(b).arrange([](Game::State &s) { s.DAI.fill(rules::Empty); });
     return b;
 }
 
@@ -248,32 +247,33 @@ void tst_touch::heldFingerChargesAndLaunches()
 
     frmQuenlo *b = openBoard();
     QVERIFY(b);
+    const BoardProbe ui(b);
     Player player{hand, b, touchScreen()};
-    const QPoint centre = b->cmdShot->rect().center();
-    player.press(b->cmdShot, centre);
-    QVERIFY(b->leverOn);
-    QVERIFY(b->timLever->isActive());
+    const QPoint centre = ui.cmdShot->rect().center();
+    player.press(ui.cmdShot, centre);
+    QVERIFY(ui.state().leverOn);
+    QVERIFY(ui.timLever->isActive());
     for (int i = 0; i < ticks; ++i)
-        b->timLever_Timer();
-    QCOMPARE(int(b->power), std::min(ticks, 300));
+        ui.timLever_Timer();
+    QCOMPARE(int(ui.state().power), std::min(ticks, 300));
     QPoint liftAt = centre;
     if (slideOff) {
         liftAt = QPoint(centre.x(), -40); // over the board, above the button
-        player.move(b->cmdShot, liftAt);
+        player.move(ui.cmdShot, liftAt);
     }
-    player.release(b->cmdShot, liftAt);
-    QVERIFY(!b->leverOn);
-    QVERIFY(!b->timLever->isActive());
-    QCOMPARE(int(b->power), power);
-    QCOMPARE(b->timTama->isActive(), flies);
+    player.release(ui.cmdShot, liftAt);
+    QVERIFY(!ui.state().leverOn);
+    QVERIFY(!ui.timLever->isActive());
+    QCOMPARE(int(ui.state().power), power);
+    QCOMPARE(ui.timTama->isActive(), flies);
     if (!flies) {
-        QVERIFY(b->cmdShot->isEnabled());
+        QVERIFY(ui.cmdShot->isEnabled());
         return;
     }
     QCOMPARE(flyToRest(b), power);
-    QCOMPARE(int(b->tamaPos), power % 10);
-    QCOMPARE(b->labTama->text(), QStringLiteral("9/100"));
-    QVERIFY(b->cmdShot->isEnabled());
+    QCOMPARE(int(ui.state().tamaPos), power % 10);
+    QCOMPARE(ui.labTama->text(), QStringLiteral("9/100"));
+    QVERIFY(ui.cmdShot->isEnabled());
     QVERIFY(boxes->boxes.empty());
 }
 
@@ -302,22 +302,23 @@ void tst_touch::stakeByTouch()
 
     frmQuenlo *b = openBoard();
     QVERIFY(b);
+    const BoardProbe ui(b);
     QVERIFY(QTest::qWaitForWindowActive(b));
     QWidget *w = b->findChild<QWidget *>(control);
     QVERIFY(w);
-    b->txtShotTama->setText(before);
+    ui.txtShotTama->setText(before);
     Player player{hand, b, touchScreen()};
     player.tap(w);
     // A tap takes the focus as a click does, so the rows at a limit show the tap too.
     QCOMPARE(QApplication::focusWidget(), w);
-    if (w == b->txtShotTama) {
+    if (w == ui.txtShotTama) {
         QTest::keyClick(w, Qt::Key_End);
         QTest::keyClick(w, Qt::Key_Backspace);
         QTest::keyClicks(w, QStringLiteral("17"));
     }
-    QCOMPARE(b->txtShotTama->text(), after);
-    QVERIFY(!b->leverOn);
-    QVERIFY(!b->timTama->isActive());
+    QCOMPARE(ui.txtShotTama->text(), after);
+    QVERIFY(!ui.state().leverOn);
+    QVERIFY(!ui.timTama->isActive());
     QVERIFY(boxes->boxes.empty());
 }
 
@@ -326,16 +327,17 @@ void tst_touch::nothingTakesATouchInFlight()
 {
     frmQuenlo *b = openBoard();
     QVERIFY(b);
+    const BoardProbe ui(b);
     Player finger{Hand::Finger, b, touchScreen()};
-    finger.tap(b->cmdShot);
-    QVERIFY(b->timTama->isActive());
-    const int power = b->power;
-    QWidget *const inputs[] = {b->cmdShot, b->cmdTamaPlusMinus[0], b->cmdTamaPlusMinus[1], b->txtShotTama};
+    finger.tap(ui.cmdShot);
+    QVERIFY(ui.timTama->isActive());
+    const int power = ui.state().power;
+    QWidget *const inputs[] = {ui.cmdShot, ui.cmdTamaPlusMinus[0], ui.cmdTamaPlusMinus[1], ui.txtShotTama};
     for (QWidget *w : inputs)
         finger.tap(w);
-    QCOMPARE(int(b->power), power);
-    QCOMPARE(b->txtShotTama->text(), QStringLiteral("1"));
-    QVERIFY(!b->leverOn);
+    QCOMPARE(int(ui.state().power), power);
+    QCOMPARE(ui.txtShotTama->text(), QStringLiteral("1"));
+    QVERIFY(!ui.state().leverOn);
     QCOMPARE(flyToRest(b), power);
 }
 

@@ -9,12 +9,9 @@ namespace rules {
 
 Count winNumFor(Count diff, Count current)
 {
-    switch (diff) {
-    case 0: return 5;
-    case 1: return 3;
-    case 2: return 1;
-    default: return current;
-    }
+    if (diff < 0 || diff >= Count(kWinNums.size()))
+        return current;
+    return kWinNums[static_cast<std::size_t>(diff)];
 }
 
 Count saturate(std::int64_t v)

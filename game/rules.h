@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace rules {
 
@@ -22,6 +23,9 @@ enum Picture : Count { Empty = 0, Ball = 1, Win = 2, Bonus = 3 };
 
 inline constexpr Count kLeverMax = 300;
 inline constexpr Count kReleasePower = 10;
+
+// Win pockets by difficulty index: EASY, NORMAL, HARD. The one table of them.
+inline constexpr std::array<Count, 3> kWinNums{5, 3, 1};
 
 // Win pockets for a difficulty index; an unknown index keeps the current value.
 Count winNumFor(Count diff, Count current);
