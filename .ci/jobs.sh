@@ -16,7 +16,8 @@
 # minutes: CI stops a run at 90 without a word) have passed, and says so;
 # the table says when a run took longer than QUENLO_CI_GOAL (4200, 70).
 # QUENLO_CI_SLOTS jobs run at once (half the cores and two more; a job's own
-# build takes every core, the others mostly wait on apt, a desktop or Wine).
+# build takes every core, the others mostly wait on apt, a desktop or Wine);
+# a job that another needs runs ahead of them (nice 0 against 5).
 
 ci_jobs=
 ci_quote() { for a in "$@"; do printf "'%s' " "$(printf '%s' "$a" | sed "s/'/'\\\\''/g")"; done; }
@@ -61,9 +62,13 @@ ci_start() {
     ci_now >"$ci_logs/$name.start"
     echo "ci [$(ci_clock $(($(ci_now) - ci_began)))] start  $name: $(ci_get show "$name")"
     # A session of its own, so that a job stopped takes all it started along.
+    # A job another needs runs ahead of the rest (on few cores it is the
+    # longest chain: the Qt a release is built against); the rest give way.
+    nice=5
+    for j in $run; do case " $(ci_get needs "$j") " in *" $name "*) nice=0 ;; esac; done
     # What the job's processes spent on the processors, as the shell counts
     # its children, goes beside its time: the cores' share of each check.
-    QUENLO_CI_JOB=$name setsid sh -c 'echo $$ >"$2.pid"; eval "$1" </dev/null >"$2.log" 2>&1; rc=$?
+    QUENLO_CI_JOB=$name nice -n "$nice" setsid sh -c 'echo $$ >"$2.pid"; eval "$1" </dev/null >"$2.log" 2>&1; rc=$?
         times >"$2.times"; echo $rc >"$2.rc"' sh "$(ci_get cmd "$name")" "$ci_logs/$name" &
 }
 
