@@ -115,7 +115,7 @@ def main():
             (f"Windows under Wine, exec to the first window, {a.runs} runs (ms, median (quartiles))",
              spread(times["game"]), spread(times["copy"]), f"{t:.3f}", "<= 1.02 x copy"),
             ("Windows under Wine, memory 1 s after the first window (MiB)",
-             spread(memory["game"]), spread(memory["copy"]), f"{m:.3f}", "figure only")]
+             spread(memory["game"]), spread(memory["copy"]), f"{m:.3f}", "<= 1.02 x copy")]
     widths = [max(len(r[i]) for r in rows) for i in range(5)]
     text = "\n".join("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip() for r in rows) + "\n"
     print(text, end="")

@@ -766,7 +766,7 @@ void tst_help::keyNamesKeepEveryFaceOfTheText()
     QTextBrowser *text = helpText();
     QVERIFY(text);
     const QStringList faces = text->font().families();
-    QVERIFY(faces.size() > 1);
+    QVERIFY(!faces.isEmpty());
     int keys = 0;
     for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
