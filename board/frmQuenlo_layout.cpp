@@ -18,7 +18,6 @@
 #include <QPixmapCache>
 #include <QTimer>
 
-
 #include "ball.xpm"
 #include "bonus.xpm"
 #include "empty.xpm"

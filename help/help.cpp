@@ -5,7 +5,6 @@
 #include "place.h"
 
 #include <QApplication>
-
 #include <QKeySequence>
 #include <QPointer>
 #include <QShortcut>

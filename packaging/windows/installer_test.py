@@ -27,6 +27,7 @@ UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quenl
 SETTINGS = {"ja": "初期設定", "en": "Settings", "de": "初期設定"}
 BOARD = {"ja": "クエンロゲーム", "en": "Quenlo", "de": "クエンロゲーム"}
 ENTRY = {"ja": "クエンロゲーム", "en": "Quenlo", "de": "クエンロゲーム"}
+ENTRY_TIP = {"ja": "腕と運の玉打ちゲーム", "en": "A ball launching game of skill and chance", "de": "腕と運の玉打ちゲーム"}
 SETUP = {"ja": "クエンロゲーム セットアップ", "en": "Quenlo Setup", "de": "Quenlo Setup"}
 UNINSTALL = {"ja": "クエンロゲーム アンインストール", "en": "Quenlo Uninstall", "de": "Quenlo Uninstall"}
 LANG = {"ja": "ja_JP.UTF-8", "en": "en_US.UTF-8", "de": "de_DE.UTF-8"}
@@ -246,6 +247,8 @@ def main():
             link = shortcut_fields(entry)
             if link.get("working folder", "").lower() != home.lower():
                 fail(f"the Start-menu entry starts the game in {link.get('working folder')!r}, not {home!r}")
+            if link.get("name") != ENTRY_TIP[a.lang]:
+                fail(f"the Start-menu entry is described as {link.get('name')!r}, not {ENTRY_TIP[a.lang]!r}")
         key = wine("reg", "query", UNINSTALL_KEY)
         if key.returncode != 0 or b"DisplayName" not in key.stdout or b"QuietUninstallString" not in key.stdout:
             fail("the uninstaller is not registered with Windows")
