@@ -39,10 +39,16 @@ void useParentConsole()
 
 void writeText(std::FILE *stream, const QString &text)
 {
+    // A program started with no console and nothing redirected has no
+    // stream to write to (and a C runtime may end it for asking the
+    // handle of none).
+    const int fd = _fileno(stream);
+    if (fd < 0)
+        return;
     std::fflush(stream);
     // The stream's own handle: a program without a console does not learn of
     // the one reopened on CONOUT$ through GetStdHandle.
-    const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
     DWORD mode = 0;
     if (h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode)) {
         // A console shows UTF-16 as it is, on code page 932 as on 65001.
