@@ -38,8 +38,10 @@ if [ "${VERSION_CODENAME:-}" != trixie ]; then
     made=$(mktemp -d /var/tmp/quenlo-windows.XXXXXX)
     trap 'rm -rf "$made"' EXIT
     # The root starts with an empty environment: what the run may use of the machine goes in by name.
-    QUENLO_ROOT_SHARE="$cache $made" sh .ci/debian trixie env ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
-        ${QUENLO_QT_JOBS:+QUENLO_QT_JOBS=$QUENLO_QT_JOBS} sh $here/build.sh --out "$made" $([ -n "$tests" ] || echo --release-only) ${bench:+--bench}
+    QUENLO_ROOT_SHARE="$cache $made" sh .ci/debian trixie env \
+        ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
+        ${QUENLO_QT_JOBS:+QUENLO_QT_JOBS=$QUENLO_QT_JOBS} ${QUENLO_BENCH_RUNS:+QUENLO_BENCH_RUNS=$QUENLO_BENCH_RUNS} \
+        sh $here/build.sh --out "$made" $([ -n "$tests" ] || echo --release-only) ${bench:+--bench}
     cp -r "$made"/. "$out"/
     exit 0
 fi

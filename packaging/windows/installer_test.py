@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The Windows installer as a player meets it, under Wine on a private X server,
-in a fresh Wine prefix whose Windows speaks --lang: the wizard in the player's
-language with every caption whole on its first two pages; then installed
+in a fresh Wine prefix whose Windows speaks --lang, at --dpi: the wizard in the
+player's language with every caption whole on its first two pages; then installed
 silently into the player's own folder, with every notice in Windows' line ends,
 the Start-menu entry starting the game in that folder, the manifests and
 versions Windows reads; the game started from there until the settings window
@@ -180,6 +180,11 @@ def main():
     try:
         subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         settle()
+        # The scale from the start: the wizard is drawn at it too.
+        if a.dpi != 96:
+            wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                 "/d", str(a.dpi), "/f")
+            settle()
         local = wine("cmd", "/c", "echo %LOCALAPPDATA%").stdout.decode().strip()
         roaming = wine("cmd", "/c", "echo %APPDATA%").stdout.decode().strip()
         home = local + r"\Programs\Quenlo"
@@ -308,11 +313,6 @@ def main():
                         fail(f"{f} has no line '{line}' with Windows' line end")
                 if "man 6" in text:
                     fail(f"{f} points to a manual page Windows has not")
-
-        if a.dpi != 96:
-            wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
-                 "/d", str(a.dpi), "/f")
-            settle()
 
         def sized(w, size, what):
             g = w.get_geometry()
