@@ -16,6 +16,8 @@
 #   sh quenlo.sh distcheck  the source release, unpacked without git, builds and tests offline
 #   sh quenlo.sh reproduce  two package builds in two places differ in no byte
 #   sh quenlo.sh windows    the Windows installer and zip, cross-built and tested under Wine
+#   sh quenlo.sh windows-reproduce  two Windows release builds in two places differ in no byte
+#   sh quenlo.sh windows-bench      the Windows row of the benchmark: the game and its plain-Qt copy under Wine
 #   sh quenlo.sh gnome      as root: the game on a headless GNOME Shell, read back from the shell
 set -eu
 cd "$(dirname "$0")"
@@ -146,6 +148,8 @@ gnome)     need qt6-wayland
            build default --target quenlo quenlo_icons quenlo_debian_files
            sh tests/gnome/run.sh "$QUENLO_BUILD_DIR" "${2:-}" ;;
 windows)   exec sh packaging/windows/build.sh ;;
+windows-reproduce) exec sh packaging/windows/reproduce.sh ;;
+windows-bench) exec sh packaging/windows/build.sh --bench ;;
 *)         die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | orca | bench | package | dist | distcheck |" \
-               "reproduce | gnome | windows" ;;
+               "reproduce | gnome | windows | windows-reproduce | windows-bench" ;;
 esac

@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "gamebutton.h"
 #include "imagecell.h"
+#include "numtext.h"
 #include "place.h"
 #include "timers.h"
 #include "windowrole.h"
@@ -16,8 +17,6 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QTimer>
-
-#include <limits>
 
 #include "ball.xpm"
 #include "bonus.xpm"
@@ -188,7 +187,7 @@ void frmQuenlo::buildControls()
     txtShotTama = placed(new QLineEdit(QStringLiteral("1"), this), kTxtShotTama, "txtShotTama");
     txtShotTama->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     txtShotTama->setFont(platform::typedTextFont());
-    txtShotTama->setMaxLength(std::numeric_limits<int>::max());
+    txtShotTama->setMaxLength(platform::kStakeTextLimit);
     cmdTamaPlusMinus[0] = placed(new platform::GameButton(QStringLiteral("+"), this), kPlus, "cmdTamaPlusMinus(0)");
     cmdTamaPlusMinus[1] = placed(new platform::GameButton(QStringLiteral("-"), this), kMinus, "cmdTamaPlusMinus(1)");
 

@@ -67,6 +67,20 @@ void settleStrategy(QFont &f)
         f.setStyleStrategy(QFont::NoFontMerging);
 }
 
+// The faces of a list the system has, in their order; the whole list where it
+// has none. The face drawn is the same, but a font that names faces the
+// system lacks has each looked for again, with its fallbacks, whenever it is
+// first drawn: 6 ms of the settings window's start under Wine, which has
+// none of Windows' own gothics.
+QStringList present(const QStringList &faces)
+{
+    QStringList found;
+    for (const QString &face : faces)
+        if (installed(face))
+            found << face;
+    return found.isEmpty() ? faces : found;
+}
+
 } // namespace
 
 void installFontSubstitutions()
@@ -78,7 +92,7 @@ void installFontSubstitutions()
 QFont windowDefaultFont()
 {
     QFont f;
-    f.setFamilies(gothicsFor({}));
+    f.setFamilies(present(gothicsFor({})));
     f.setPointSizeF(9);
     settleStrategy(f);
     return f;
@@ -105,7 +119,7 @@ QFont layoutFont(const QString &face, qreal points, bool bold, bool italic)
     // settings title alone. Naming the substitutes straight away skips it.
     const QStringList substitutes = QFont::substitutes(face);
     QFont f;
-    f.setFamilies(substitutes.isEmpty() || installed(face) ? QStringList{face} : substitutes);
+    f.setFamilies(substitutes.isEmpty() || installed(face) ? QStringList{face} : present(substitutes));
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setItalic(italic);

@@ -16,6 +16,12 @@ struct Place
 // screen shots find the control by.
 void place(QWidget *w, const Place &p, const char *name);
 
+// Opens a window beside another (to its right where the screen has room, else
+// to its left, else a title bar's height down and along from it), so that
+// neither hides the other; leaves it where the window system would put it
+// when there is no other.
+void placeBeside(QWidget *window, const QWidget *other);
+
 // The same, returning the control, so that a layout reads one line a control.
 template <class W>
 W *placed(W *w, const Place &p, const char *name)

@@ -5,7 +5,7 @@
 # MinGW-w64 and kept, the game cross-built against it, every suite that means
 # something on Windows run under Wine, then the NSIS installer and the zip
 # with their SHA-256, and the installer tried in a fresh Wine prefix.
-#   sh packaging/windows/build.sh [--out DIR]     (as `sh quenlo.sh windows`)
+#   sh packaging/windows/build.sh [--out DIR] [--release-only | --bench]    (as `sh quenlo.sh windows`)
 # On Debian 12 it runs itself in a Debian 13 root (.ci/debian trixie, as root),
 # where the host Qt is 6.8 too.
 set -eu
@@ -14,8 +14,17 @@ here=packaging/windows
 # The machine's cache where it may be written (as root, and in CI), else the user's.
 cache=${QUENLO_WINDOWS_CACHE:-/var/cache/quenlo/windows}
 mkdir -p "$cache" 2>/dev/null && [ -w "$cache" ] || cache=${XDG_CACHE_HOME:-$HOME/.cache}/quenlo/windows
-out=.
-[ "${1:-}" = --out ] && out=$2
+out=. tests=yes bench=
+while [ $# -gt 0 ]; do
+    case $1 in
+    --out) out=$2; shift 2 ;;
+    # The release alone, as packaging/windows/reproduce.sh builds it twice.
+    --release-only) tests=; shift ;;
+    # The release, then the Windows row of the benchmark (sh quenlo.sh windows-bench).
+    --bench) tests= bench=yes; shift ;;
+    *) echo "usage: build.sh [--out DIR] [--release-only | --bench]" >&2; exit 2 ;;
+    esac
+done
 
 started=$(date +%s)
 # Each step says how far into the run it begins.
@@ -28,12 +37,17 @@ if [ "${VERSION_CODENAME:-}" != trixie ]; then
     mkdir -p "$cache"
     made=$(mktemp -d /var/tmp/quenlo-windows.XXXXXX)
     trap 'rm -rf "$made"' EXIT
-    QUENLO_ROOT_SHARE="$cache $made" sh .ci/debian trixie sh $here/build.sh --out "$made"
+    # The root starts with an empty environment: what the run may use of the machine goes in by name.
+    QUENLO_ROOT_SHARE="$cache $made" sh .ci/debian trixie env \
+        ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
+        ${QUENLO_QT_JOBS:+QUENLO_QT_JOBS=$QUENLO_QT_JOBS} ${QUENLO_BENCH_RUNS:+QUENLO_BENCH_RUNS=$QUENLO_BENCH_RUNS} \
+        sh $here/build.sh --out "$made" $([ -n "$tests" ] || echo --release-only) ${bench:+--bench}
     cp -r "$made"/. "$out"/
     exit 0
 fi
 
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
+QT_JOBS=${QUENLO_QT_JOBS:-$JOBS}
 # The Qt build is long and the machine shared: it gives way.
 NICE="nice -n 10"
 MINGW=x86_64-w64-mingw32
@@ -41,10 +55,11 @@ MINGW=x86_64-w64-mingw32
 # Cross compiler, host Qt tools (moc, rcc, uic, lrelease of the same 6.8),
 # Wine to run what was built, NSIS and zip to pack it, and what the installer
 # test draws on: an X server, keys, a screenshot, the game's faces (and
-# fonttools, which renames copies of them into the faces Windows has).
+# fonttools, which renames copies of them into the faces Windows has), and
+# pefile, which reads the manifests and versions of the programs shipped.
 PACKAGES="cmake ninja-build ccache qt6-base-dev qt6-tools-dev qt6-l10n-tools g++-mingw-w64-x86-64-posix
 gcc-mingw-w64-x86-64-posix dpkg-dev xz-utils wine wine64 nsis zip xvfb xdotool x11-utils python3 python3-xlib
-python3-pil python3-fonttools locales fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core"
+python3-pil python3-fonttools python3-pefile locales fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core"
 missing=
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing="$missing $p"
@@ -76,22 +91,26 @@ qt_intact() {
     [ -f "$qt/quenlo-manifest.sha256" ] && (cd "$qt" && sha256sum --quiet --strict -c quenlo-manifest.sha256) >/dev/null 2>&1
 }
 
-build_qt() {
-    work=$(mktemp -d /var/tmp/quenlo-qt.XXXXXX)
-    # Debian's source of the Qt the host has, from the mirror apt already
-    # uses, through an apt configuration of our own: the machine's sources
-    # stay as they are.
-    mkdir -p "$work/apt/lists/partial"
-    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list 2>/dev/null >"$work/apt/src.list"
+# fetch_qt_source WORK: Debian's source of the Qt the host has, unpacked in
+# WORK, from the mirror apt already uses, through an apt configuration of our
+# own: the machine's sources stay as they are. Sets src.
+fetch_qt_source() {
+    mkdir -p "$1/apt/lists/partial"
+    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list 2>/dev/null >"$1/apt/src.list"
     for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$work/apt/$(basename "$f")"
+        [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$1/apt/$(basename "$f")"
     done
-    apt_src="-o APT::Sandbox::User=root -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$work/apt -o Dir::State::Lists=$work/apt/lists"
+    apt_src="-o APT::Sandbox::User=root -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$1/apt -o Dir::State::Lists=$1/apt/lists"
     say "fetching Debian's qt6-base $qt_version"
     apt-get $apt_src update >/dev/null
-    (cd "$work" && apt-get $apt_src source -q "qt6-base=$qt_version" >/dev/null 2>"$work/source.log") ||
-        { cat "$work/source.log" >&2; die "apt-get source qt6-base=$qt_version failed"; }
-    src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+    (cd "$1" && apt-get $apt_src source -q "qt6-base=$qt_version" >/dev/null 2>"$1/source.log") ||
+        { cat "$1/source.log" >&2; die "apt-get source qt6-base=$qt_version failed"; }
+    src=$(find "$1" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+}
+
+build_qt() {
+    work=$(mktemp -d /var/tmp/quenlo-qt.XXXXXX)
+    fetch_qt_source "$work"
     rm -rf "$qt" && mkdir -p "$work/build" "$qt"
     # Qt's own toolchain file names this one: it lives in the cache beside it.
     cp $here/mingw64.cmake "$qt/mingw64.cmake"
@@ -100,11 +119,8 @@ build_qt() {
     (cd "$work/build" && $NICE "$src/configure" -prefix "$qt" -qt-host-path /usr $QT_CONFIGURE -- -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$qt/mingw64.cmake" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         >"$work/configure.log" 2>&1) || { tail -n 40 "$work/configure.log" >&2; die "Qt's configure failed"; }
-    (cd "$work/build" && $NICE cmake --build . --parallel "$JOBS" >"$work/build.log" 2>&1 && cmake --install . >>"$work/build.log" 2>&1) ||
+    (cd "$work/build" && $NICE cmake --build . --parallel "$QT_JOBS" >"$work/build.log" 2>&1 && cmake --install . >>"$work/build.log" 2>&1) ||
         { tail -n 40 "$work/build.log" >&2; die "Qt's build failed"; }
-    # The LGPL travels with the libraries.
-    mkdir -p "$qt/licences"
-    cp "$src/LICENSES/LGPL-3.0-only.txt" "$src/LICENSES/GPL-3.0-only.txt" "$qt/licences/"
     # Written aside and moved in last: a manifest in place means a whole Qt.
     (cd "$qt" && find . -type f -print0 | sort -z | xargs -0 sha256sum >"$work/manifest") &&
         mv "$work/manifest" "$qt/quenlo-manifest.sha256"
@@ -121,20 +137,59 @@ else
     build_qt
     qt_intact || die "the Qt just built does not match its own manifest"
 fi
+
+# The notices of what that Qt is made of, kept beside it: the third-party
+# code in the libraries and plugins the release ships, as Qt's own bill of
+# materials names it, and the LGPL with the GPL it builds on, in Windows'
+# line ends. Made once from Qt's source, for a Qt built before they were.
+notices=$qt-notices
+notices_intact() {
+    [ -f "$notices/quenlo-manifest.sha256" ] && (cd "$notices" && sha256sum --quiet --strict -c quenlo-manifest.sha256) >/dev/null 2>&1
+}
+if ! notices_intact; then
+    work=$(mktemp -d /var/tmp/quenlo-qt.XXXXXX)
+    fetch_qt_source "$work"
+    mkdir -p "$work/notices"
+    python3 $here/qt_notices.py "$qt"/sbom/qtbase-*.spdx "$src" "$work/notices/THIRD-PARTY.txt" \
+        Core Gui Widgets QWindowsIntegrationPlugin QModernWindowsStylePlugin || die "Qt's third-party notices could not be written"
+    for f in LGPL-3.0-only GPL-3.0-only; do
+        sed 's/\r$//; s/$/\r/' "$src/LICENSES/$f.txt" >"$work/notices/$f.txt"
+    done
+    (cd "$work/notices" && sha256sum *.txt >quenlo-manifest.sha256)
+    rm -rf "$notices" && mv "$work/notices" "$notices"
+    rm -rf "$work"
+fi
 flock -u 9
 
 # ------------------------------------------------------------------ the game
+# The release's time wherever a build stamps one (Qt's resource compiler, the
+# linker's and strip's PE headers, the files' dates in the installer and the
+# zip): the newest changelog entry, unless the builder gives SOURCE_DATE_EPOCH.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l packaging/changelog.in -S Timestamp)}
+export SOURCE_DATE_EPOCH
 build=$PWD/build-windows
 mkdir -p "$build"
-# Beside the LGPL, where the source of these very libraries is, as it asks.
-notice=$build/qt-licences
-mkdir -p "$notice"
-cp "$qt/licences/LGPL-3.0-only.txt" "$qt/licences/GPL-3.0-only.txt" "$notice/"
-sed 's/$/\r/' >"$notice/SOURCE.txt" <<EOF
+# Every notice the release ships, in Windows' line ends, one folder a source:
+# Qt's (its licence, its third-party parts, and beside the LGPL where the
+# source of these very libraries is, as it asks), and those of the compiler's
+# runtime beside quenlo.exe, Debian's own copyright files of the packages that
+# ship them, with the GPL they name (the GCC Runtime Library Exception lets the
+# game link them whatever its licence).
+crlf() { sed 's/\r$//; s/$/\r/' "$@"; }
+licences=$build/licences
+rm -rf "$licences"
+notice=$licences/Qt
+mkdir -p "$notice" "$licences/GCC" "$licences/MinGW-w64"
+cp "$notices"/*.txt "$notice/"
+crlf /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright >"$licences/GCC/copyright.txt"
+crlf /usr/share/common-licenses/GPL-3 >"$licences/GCC/GPL-3.txt"
+crlf /usr/share/doc/mingw-w64-x86-64-dev/copyright >"$licences/MinGW-w64/copyright.txt"
+crlf >"$notice/SOURCE.txt" <<EOF
 The Qt libraries beside quenlo.exe (Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll,
 platforms/qwindows.dll, styles/qmodernwindowsstyle.dll) are Qt $(sed -n 's/^QT_VERSION = //p' "$qt/mkspecs/qconfig.pri"),
 under the GNU Lesser General Public License version 3 (LGPL-3.0-only.txt,
-which builds on GPL-3.0-only.txt, both in this folder).
+which builds on GPL-3.0-only.txt, both in this folder). The third-party
+code inside them and its licences are in THIRD-PARTY.txt.
 
 Their source is Debian's source package qt6-base, version $qt_version,
 with the patches Debian applies (its security fixes among them). On Debian 13:
@@ -201,8 +256,10 @@ if grep -q 'warning:' "$build/build.log"; then
     die "the Windows build warns"
 fi
 
-say "the suites under Wine"
-ctest --test-dir "$build" -j "$JOBS" --output-on-failure
+if [ -n "$tests" ]; then
+    say "the suites under Wine"
+    ctest --test-dir "$build" -j "$JOBS" --output-on-failure
+fi
 
 # ------------------------------------------------------------------ the release
 . "$build/quenlo-facts.sh"
@@ -215,8 +272,16 @@ name=quenlo-$version-win64
 stage=$build/stage/$name
 rm -rf "$build/stage"
 cmake --install "$build" --prefix "$stage" --strip >/dev/null
+# The same bytes from every build of the same source, wherever and whenever
+# it runs: every file dated at the release, the modes alike whatever the
+# umask, the files listed in one order, the zip's clock in UTC.
+normalize() { # normalize DIR: modes and times of everything under it
+    find "$1" -type d -exec chmod 755 {} + && find "$1" -type f -exec chmod 644 {} +
+    find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+}
+normalize "$stage"
 # The installer lists every file it installs, and removes just those.
-(cd "$stage" && find . -type f | sed 's|^\./||' | sort) >"$build/files.lst"
+(cd "$stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$build/files.lst"
 while read -r f; do
     dir=$(dirname "$f")
     if [ "$dir" = . ]; then echo 'SetOutPath "$INSTDIR"'; else echo "SetOutPath \"\$INSTDIR\\$(echo "$dir" | tr / '\\')\""; fi
@@ -224,26 +289,56 @@ while read -r f; do
 done <"$build/files.lst" >"$build/files.nsh"
 {
     sed 's|.*|Delete "$INSTDIR\\&"|' "$build/files.lst" | tr / '\\'
-    (cd "$stage" && find . -mindepth 1 -type d | sed 's|^\./||' | sort -r) | sed 's|.*|RMDir "$INSTDIR\\&"|' | tr / '\\'
+    (cd "$stage" && find . -mindepth 1 -type d | sed 's|^\./||' | LC_ALL=C sort -r) | sed 's|.*|RMDir "$INSTDIR\\&"|' | tr / '\\'
 } >"$build/unfiles.nsh"
-size_kb=$(du -sk "$stage" | cut -f 1)
-makensis -V2 -DSTAGE="$stage" -DFILES="$build/files.nsh" -DUNFILES="$build/unfiles.nsh" -DSIZE_KB="$size_kb" \
-    -DOUT="$build/$name-setup.exe" "$build/quenlo.nsi" >"$build/makensis.log" 2>&1 ||
-    { cat "$build/makensis.log" >&2; die "makensis failed"; }
+size_kb=$(du -sk --apparent-size "$stage" | cut -f 1)
+nsis() { # nsis LOG DEFINE...: makensis on the installer's script
+    log=$1; shift
+    makensis -V2 -DSTAGE="$stage" -DUNFILES="$build/unfiles.nsh" "$@" "$build/quenlo.nsi" >"$log" 2>&1 ||
+        { cat "$log" >&2; die "makensis failed"; }
+}
+# The uninstaller first, written by a builder run once under Wine, then
+# packed into the installer as a file of its own.
+uninstaller=$build/uninstaller
+rm -rf "$uninstaller" && mkdir -p "$uninstaller"
+nsis "$build/makensis-uninstaller.log" -DUNINSTALLER_BUILDER="$uninstaller/builder.exe" \
+    -DUNINSTALLER_WINDOWS_PATH="$(winpath "$uninstaller/uninstall.exe")"
+wine "$uninstaller/builder.exe" >/dev/null 2>&1 </dev/null
+[ -f "$uninstaller/uninstall.exe" ] || die "the uninstaller's builder wrote no uninstaller"
+normalize "$uninstaller"
+nsis "$build/makensis.log" -DFILES="$build/files.nsh" -DUNINSTALLER="$uninstaller/uninstall.exe" \
+    -DSIZE_KB="$size_kb" -DOUT="$build/$name-setup.exe"
 rm -f "$build/$name.zip"
-(cd "$build/stage" && TZ=UTC zip -qrX9 "$build/$name.zip" "$name")
+(cd "$build/stage" && find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -qX9D "$build/$name.zip" -@)
 for f in "$name-setup.exe" "$name.zip"; do
     (cd "$build" && sha256sum "$f" >"$f.sha256")
 done
 
-say "the installer in a fresh Wine prefix, in Japanese at 96 dpi and in English at 150 %"
-rm -rf "$build/shots"
-python3 $here/installer_test.py --installer "$build/$name-setup.exe" --shots "$build/shots" --lang ja
-python3 $here/installer_test.py --installer "$build/$name-setup.exe" --shots "$build/shots" --lang en --dpi 144
-
 mkdir -p "$out"
 for f in "$name-setup.exe" "$name.zip"; do
     cp "$build/$f" "$build/$f.sha256" "$out/"
+done
+if [ -n "$bench" ]; then
+    say "the Windows row of the benchmark: the game and its plain-Qt copy under Wine"
+    $NICE cmake --build "$build" --target quenlo_bench_controls >>"$build/build.log" 2>&1 ||
+        { tail -n 30 "$build/build.log" >&2; die "the plain-Qt copy did not build"; }
+    python3 $here/bench.py --folder "$stage" --copy "$build/quenlo_bench_controls.exe" --runs "${QUENLO_BENCH_RUNS:-15}" \
+        --out "$out/windows-bench.txt"
+fi
+[ -n "$tests" ] || exit 0
+
+say "the installer in a fresh Wine prefix, in Japanese at 96 dpi, in English at 150 % and in German"
+# What measures the wizard's captions in the face Windows draws them in.
+$MINGW-gcc-posix -municode -O2 -Wall -Wextra -Werror -o "$build/fits.exe" $here/fits.c -lgdi32 ||
+    die "fits.exe did not build"
+rm -rf "$build/shots"
+for run in "ja" "en --dpi 144" "de"; do
+    # shellcheck disable=SC2086
+    python3 $here/installer_test.py --installer "$build/$name-setup.exe" --fits "$build/fits.exe" \
+        --shots "$build/shots" --lang $run
+done
+
+for f in "$name-setup.exe" "$name.zip"; do
     say "wrote $out/$f: $(du -h "$build/$f" | cut -f 1), sha256 $(cut -d ' ' -f 1 "$build/$f.sha256")"
 done
 rm -rf "$out/windows-shots" && cp -r "$build/shots" "$out/windows-shots"
