@@ -16,6 +16,8 @@
 #   sh quenlo.sh distcheck  the source release, unpacked without git, builds and tests offline
 #   sh quenlo.sh reproduce  two package builds in two places differ in no byte
 #   sh quenlo.sh windows    the Windows installer and zip, cross-built and tested under Wine
+#   sh quenlo.sh web        the web release: a folder of static files and its zip, tried in Chromium
+#   sh quenlo.sh serve [FOLDER] [PORT]  that folder at http://127.0.0.1:PORT/, to play in a browser
 #   sh quenlo.sh gnome      as root: the game on a headless GNOME Shell, read back from the shell
 set -eu
 cd "$(dirname "$0")"
@@ -145,6 +147,12 @@ gnome)     need qt6-wayland
            build default --target quenlo quenlo_icons quenlo_debian_files
            sh tests/gnome/run.sh "$QUENLO_BUILD_DIR" "${2:-}" ;;
 windows)   exec sh packaging/windows/build.sh ;;
+web)       exec sh packaging/web/build.sh ;;
+# The newest release folder `web` left here, unless one is named; a free port unless one is.
+serve)     need python3
+           folder=${2:-$(ls -d quenlo-*-web 2>/dev/null | sort -V | tail -n 1)}
+           [ -n "$folder" ] && [ -d "$folder" ] || die "no web release here: sh quenlo.sh web makes one"
+           exec python3 packaging/web/serve.py ${3:+--port "$3"} "$folder" ;;
 *)         die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | orca | bench | package | dist | distcheck |" \
-               "reproduce | gnome | windows" ;;
+               "reproduce | gnome | windows | web | serve" ;;
 esac

@@ -2,6 +2,7 @@
 #include "help.h"
 
 #include "helpwindow.h"
+#include "place.h"
 
 #include <QKeySequence>
 #include <QPointer>
@@ -21,7 +22,7 @@ void show()
 {
     if (!current()) {
         current() = new HelpWindow;
-        current()->show();
+        platform::showWindow(current());
     } else {
         current()->raise();
     }

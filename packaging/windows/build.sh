@@ -76,22 +76,11 @@ qt_intact() {
     [ -f "$qt/quenlo-manifest.sha256" ] && (cd "$qt" && sha256sum --quiet --strict -c quenlo-manifest.sha256) >/dev/null 2>&1
 }
 
+. packaging/qtsource.sh
 build_qt() {
     work=$(mktemp -d /var/tmp/quenlo-qt.XXXXXX)
-    # Debian's source of the Qt the host has, from the mirror apt already
-    # uses, through an apt configuration of our own: the machine's sources
-    # stay as they are.
-    mkdir -p "$work/apt/lists/partial"
-    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list 2>/dev/null >"$work/apt/src.list"
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$work/apt/$(basename "$f")"
-    done
-    apt_src="-o APT::Sandbox::User=root -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$work/apt -o Dir::State::Lists=$work/apt/lists"
     say "fetching Debian's qt6-base $qt_version"
-    apt-get $apt_src update >/dev/null
-    (cd "$work" && apt-get $apt_src source -q "qt6-base=$qt_version" >/dev/null 2>"$work/source.log") ||
-        { cat "$work/source.log" >&2; die "apt-get source qt6-base=$qt_version failed"; }
-    src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+    src=$(qt_source "$work" "$qt_version") || die "apt-get source qt6-base=$qt_version failed"
     rm -rf "$qt" && mkdir -p "$work/build" "$qt"
     # Qt's own toolchain file names this one: it lives in the cache beside it.
     cp $here/mingw64.cmake "$qt/mingw64.cmake"
