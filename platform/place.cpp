@@ -2,8 +2,11 @@
 #include "place.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -26,30 +29,43 @@ void centre(QWidget *w)
     if (!screen)
         return;
     const QRect page = screen->availableGeometry();
-    const QSize frame = w->frameGeometry().size();
+    // The platform window's own margins: QWidget's frame is learnt later.
+    const QMargins margins = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+    const QSize frame = w->size().grownBy(margins);
     // A window's position is its frame's.
     w->move(page.x() + std::max(0, (page.width() - frame.width()) / 2),
             page.y() + std::max(0, (page.height() - frame.height()) / 2));
 }
 
-// A fixed-size window stays at its size: Qt's title bar on the web maximises
-// on a double click whatever the window's limits.
-class KeepsItsSize : public QObject
+// What a desktop's window manager would keep: a fixed-size window stays at
+// its size (Qt's title bar on the web maximises on a double click whatever
+// the window's limits), and a window opens with the focus on the control it
+// gave it (Qt on the web activates a window as if tabbed into, which moves the
+// focus on by one) and in the middle, its frame now known.
+class AsOnTheDesktop : public QObject
 {
 public:
-    using QObject::QObject;
+    AsOnTheDesktop(QWidget *w, QWidget *focus)
+        : QObject(w), m_focus(focus)
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *w = static_cast<QWidget *>(watched);
-        if (event->type() == QEvent::WindowStateChange
-            && (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-            w->setWindowState(Qt::WindowNoState);
+        if (event->type() == QEvent::WindowActivate && !m_opened) {
+            m_opened = true;
             centre(w);
+            if (QWidget *focus = m_focus.data(); focus && focus->isEnabled())
+                QTimer::singleShot(0, focus, [focus] { focus->setFocus(Qt::ActiveWindowFocusReason); });
         }
         return false;
     }
+
+private:
+    QPointer<QWidget> m_focus;
+    bool m_opened = false;
 };
 
 } // namespace
@@ -58,12 +74,22 @@ protected:
 void showWindow(QWidget *w)
 {
 #if defined(Q_OS_WASM)
+    // Watched before it shows: its first activation may come with the show.
+    w->installEventFilter(new AsOnTheDesktop(w, w->focusWidget()));
     w->showNormal();
     centre(w);
+    // Again once Qt has framed it: a window's frame is known only then.
+    QTimer::singleShot(0, w, [w] { centre(w); });
     if (QScreen *screen = w->screen())
         QObject::connect(screen, &QScreen::availableGeometryChanged, w, [w] { centre(w); });
-    if (w->minimumSize() == w->maximumSize())
-        w->installEventFilter(new KeepsItsSize(w));
+    if (QWindow *window = w->windowHandle(); window && w->minimumSize() == w->maximumSize())
+        QObject::connect(window, &QWindow::windowStateChanged, w, [w](Qt::WindowState state) {
+            if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
+                QTimer::singleShot(0, w, [w] {
+                    w->setWindowState(Qt::WindowNoState);
+                    centre(w);
+                });
+        });
 #else
     w->show();
 #endif

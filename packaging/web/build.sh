@@ -221,10 +221,28 @@ awk 'p && /^[^ ]/ { exit } p { sub(/^ /, ""); if ($0 == ".") $0 = ""; print }
 cp /usr/share/doc/emscripten/copyright "$site/licences/emscripten-copyright.txt"
 # Beside each file that compresses, its brotli and gzip forms for a server
 # that offers them; a file already compressed is left alone.
-find "$site" -type f ! -name '*.gz' ! -name '*.br' ! -name '*.ttf' ! -name '*.png' | while read -r f; do
-    gzip -9nc "$f" >"$f.gz"
-    brotli -q 11 -c "$f" >"$f.br"
-done
+precompress() {
+    find "$1" -type f ! -name '*.gz' ! -name '*.br' ! -name '*.ttf' ! -name '*.png' | while read -r f; do
+        gzip -9nc "$f" >"$f.gz"
+        brotli -q 11 -c "$f" >"$f.br"
+    done
+}
+precompress "$site"
+
+# ------------------------------------------------------------------ tried and measured
+say "the page in headless Chromium"
+QUENLO_WEB_SHOTS="$build/test-shots" python3 tests/web/run.py "$site" || die "the web tests failed (pictures in $build/test-shots)"
+# The yardstick: a bare window of one Japanese line, built and loaded the same way.
+say "a bare Qt window for the web, to measure against"
+web_build "$build/bare" $here/bare -DQUENLO_BARE_FACE="$build/packaging/web/QuenloGothic.ttf"
+bare_site=$build/bare/site
+rm -rf "$bare_site" && mkdir -p "$bare_site"
+cp "$build/bare/bare.wasm" "$build/bare/bare.js" "$build/bare/qtloader.js" "$bare_site/"
+sed -e "s|@WASM@|bare.wasm|; s|@WASM_BYTES@|$(stat -c %s "$bare_site/bare.wasm")|" \
+    -e 's|@ENTRY_SCRIPT@|bare.js|; s|@ENTRY@|bare_entry|' $here/index.html >"$bare_site/index.html"
+precompress "$bare_site"
+say "the figures"
+python3 $here/figures.py "$site" "$bare_site" --out "$build/$name-figures.txt" >&2
 
 # ------------------------------------------------------------------ the release
 rm -f "$build/$name.zip"
@@ -235,5 +253,5 @@ find "$site" -exec touch -h -d "@$git_time" {} +
 mkdir -p "$out"
 rm -rf "${out:?}/$name"
 cp -r "$site" "$out/$name"
-cp "$build/$name.zip" "$build/$name.zip.sha256" "$out/"
+cp "$build/$name.zip" "$build/$name.zip.sha256" "$build/$name-figures.txt" "$out/"
 say "wrote $out/$name/, and $out/$name.zip: $(du -h "$build/$name.zip" | cut -f 1), sha256 $(cut -d ' ' -f 1 "$build/$name.zip.sha256")"

@@ -116,7 +116,9 @@ class Browser:
     def page(self, width, height):
         target = self.send('Target.createTarget', {'url': 'about:blank'})
         session = self.send('Target.attachToTarget', {'targetId': target['targetId'], 'flatten': True})
-        return Page(self, session['sessionId'], width, height)
+        page = Page(self, session['sessionId'], width, height)
+        page.target = target['targetId']
+        return page
 
     def close(self):
         try:
