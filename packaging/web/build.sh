@@ -174,7 +174,7 @@ web_build() {
 }
 build=${build:-$PWD/build-web}
 say "building the game for the web"
-web_build "$build" . -DQUENLO_HARDENING=OFF -DBUILD_TESTING=OFF
+web_build "$build" . -DQUENLO_HARDENING=OFF
 
 # ------------------------------------------------------------------ the page
 . "$build/quenlo-facts.sh"
@@ -230,6 +230,8 @@ precompress() {
 precompress "$site"
 
 # ------------------------------------------------------------------ tried and measured
+say "the unit suites in headless Chromium"
+python3 tests/web/suites.py "$build" || die "a unit suite failed in the browser"
 say "the page in headless Chromium"
 QUENLO_WEB_SHOTS="$build/test-shots" python3 tests/web/run.py "$site" || die "the web tests failed (pictures in $build/test-shots)"
 # The yardstick: a bare window of one Japanese line, built and loaded the same way.

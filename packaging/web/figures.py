@@ -14,14 +14,12 @@ and the game's first window within 1.1 times the bare window's.
 import argparse
 import os
 import statistics
-import subprocess
 import sys
-import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'tests', 'web'))
 import cdp  # noqa: E402
+from served import Served  # noqa: E402
 
 DOWNLOAD = ('index.html', 'qtloader.js', 'quenlo.js', 'quenlo.wasm')
 MB = 1e6
@@ -33,19 +31,6 @@ def sizes(folder):
         path = os.path.join(folder, name)
         rows.append((name, os.path.getsize(path), os.path.getsize(path + '.gz'), os.path.getsize(path + '.br')))
     return rows
-
-
-def serve(folder, tmp, name):
-    ready = os.path.join(tmp, name)
-    server = subprocess.Popen([sys.executable, os.path.join(HERE, 'serve.py'), '--ready', ready, folder],
-                              stdout=subprocess.DEVNULL)
-    deadline = time.monotonic() + 20
-    while not os.path.exists(ready):
-        if time.monotonic() > deadline:
-            raise TimeoutError('the server of %s did not start' % folder)
-        time.sleep(0.05)
-    with open(ready) as f:
-        return server, f.read().strip()
 
 
 def first_window(browser, url):
@@ -77,13 +62,7 @@ def main():
     lines.append('  %-12s %12d %12d %12d   (%.2f MB, %.2f MB, %.2f MB; goal: at most 4 MB brotli)'
                  % ('in all', *total, *(t / MB for t in total)))
 
-    tmp = tempfile.mkdtemp(prefix='quenlo-figures-')
-    servers = []
-    try:
-        game_server, game_url = serve(args.game, tmp, 'game')
-        servers.append(game_server)
-        bare_server, bare_url = serve(args.bare, tmp, 'bare')
-        servers.append(bare_server)
+    with Served(args.game) as game_url, Served(args.bare) as bare_url:
         browser = cdp.Browser()
         try:
             # One of each first, unmeasured: the browser's own start is in neither.
@@ -95,10 +74,6 @@ def main():
                 bare.append(first_window(browser, bare_url))
         finally:
             browser.close()
-    finally:
-        for s in servers:
-            s.terminate()
-            s.wait()
     g, b = statistics.median(game), statistics.median(bare)
     lines += ['First window after navigation, loopback, no cache, median of %d (ms):' % args.runs,
               '  the game        %7.0f   (%s)' % (g, ' '.join('%.0f' % v for v in game)),

@@ -19,8 +19,8 @@ def read(path):
     width, height, colours, per = (int(v) for v in strings[0].split()[:4])
     table = {}
     for line in strings[1:1 + colours]:
-        key, spec = line[:per], line[per:].split()
-        value = spec[spec.index('c') + 1]
+        key, fields = line[:per], line[per:].split()
+        value = fields[fields.index("c") + 1]
         table[key] = None if value.lower() == 'none' else tuple(bytes.fromhex(value[1:7]))
     rows = []
     for line in strings[1 + colours:1 + colours + height]:

@@ -128,6 +128,29 @@ def the_board_shows_its_pictures_exactly(s):
               'difficulty %d: pockets %s, not %d wins and one bonus' % (difficulty, pockets, wins))
 
 
+def the_settings_window_draws_its_title_in_the_face(s):
+    """Label1's caption, クエンロゲーム in メイリオ 15.75 pt (21 px at 96 dpi), is as wide
+    as the face the page carries says those seven characters are; a face
+    that lacked them would draw boxes of another width, or nothing."""
+    from fontTools.ttLib import TTFont
+    face = TTFont(os.path.join(s.folder, 'licences', 'QuenloGothic.ttf'))
+    cmap, advances = face.getBestCmap(), face['hmtx']
+    text = 'クエンロゲーム'
+    width = sum(advances[cmap[ord(c)]][0] for c in text) * 21 / face['head'].unitsPerEm
+    g = s.game()
+    w = g.open(reader=False)
+    time.sleep(0.2)
+    x, y, lw, lh = 72, 24, 153, 33
+    rows = g.shot((int(w['client'][0]) + x, int(w['client'][1]) + y, lw, lh))
+    dark = [[sum(p) < 384 for p in row] for row in rows]
+    columns = [i for i in range(lw) if any(r[i] for r in dark)]
+    check(columns, 'Label1 shows no text')
+    ink = columns[-1] - columns[0] + 1
+    # The ink lies within the advances, less the first and last glyphs' side bearings.
+    check(width - 6 <= ink <= width + 1, 'Label1 inks %d px, the face sets the caption in %.1f' % (ink, width))
+    check(columns[0] <= 3, 'Label1 is left-aligned, its ink starts at %d' % columns[0])
+
+
 def a_whole_game_by_mouse(s):
     g = s.game()
     g.open()
@@ -269,10 +292,22 @@ def the_language_is_the_browsers_first_of_english_and_japanese(s):
         check(size_of(b) == BOARD, '%s: the board is %s' % (languages, size_of(b),))
 
 
+def without_webassembly_the_page_says_what_to_do(s):
+    for languages, expected in (('ja', 'WebAssembly が必要'), ('en', 'needs WebAssembly')):
+        g = s.game(languages)
+        # As a browser whose security settings turn WebAssembly off, or one that lacks it.
+        g.page.send('Page.addScriptToEvaluateOnNewDocument', {'source': 'delete globalThis.WebAssembly;'})
+        g.page.navigate(g.url)
+        said = wait(lambda: g.page_text('failed'), 10, 'the page saying WebAssembly is off (%s)' % languages)
+        check(expected in said, '%s: the page says %r' % (languages, said))
+        check(not g.page_text('loading'), '%s: the page still says it is loading' % languages)
+
+
 CASES = [
     ('windows_at_their_sizes', windows_at_their_sizes),
     ('a_double_click_on_the_title_keeps_the_size', a_double_click_on_the_title_keeps_the_size),
     ('the_board_shows_its_pictures_exactly', the_board_shows_its_pictures_exactly),
+    ('the_settings_window_draws_its_title_in_the_face', the_settings_window_draws_its_title_in_the_face),
     ('a_whole_game_by_mouse', a_whole_game_by_mouse),
     ('a_whole_game_by_keys', a_whole_game_by_keys),
     ('a_whole_game_by_touch', a_whole_game_by_touch),
@@ -280,4 +315,5 @@ CASES = [
     ('the_quit_button_ends_with_a_page_that_says_so', the_quit_button_ends_with_a_page_that_says_so),
     ('the_language_is_the_browsers_first_of_english_and_japanese',
      the_language_is_the_browsers_first_of_english_and_japanese),
+    ('without_webassembly_the_page_says_what_to_do', without_webassembly_the_page_says_what_to_do),
 ]

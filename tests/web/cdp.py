@@ -33,14 +33,14 @@ def find_chromium():
 class Browser:
     """One browser with a fresh profile; `page()` opens a tab to drive."""
 
-    def __init__(self, languages='ja', width=800, height=700):
+    def __init__(self, languages='ja', width=800, height=700, extra=()):
         self.profile = tempfile.mkdtemp(prefix='quenlo-chromium-')
         args = [find_chromium(), '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--disable-default-apps', '--disable-extensions', '--mute-audio', '--hide-scrollbars',
                 '--user-data-dir=' + self.profile, '--remote-debugging-pipe',
                 '--lang=' + languages.split(',')[0], '--accept-lang=' + languages,
-                '--window-size=%d,%d' % (width, height), '--force-device-scale-factor=1']
+                '--window-size=%d,%d' % (width, height), '--force-device-scale-factor=1', *extra]
         # Chromium's sandbox refuses root; the players' browsers are never root.
         if hasattr(os, 'geteuid') and os.geteuid() == 0:
             args.append('--no-sandbox')
@@ -151,6 +151,22 @@ class Page:
         result = self.browser.send(method, params, self.session, timeout)
         self._drain()
         return result
+
+    def poll(self, seconds):
+        """What the page says for a while, without asking it anything: a
+        page busy in a long loop answers no command, but its console still
+        reaches us."""
+        deadline = time.monotonic() + seconds
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return
+            try:
+                event = self.browser.events.get(timeout=left)
+            except queue.Empty:
+                return
+            self.browser.events.put(event)
+            self._drain()
 
     def _drain(self):
         while True:

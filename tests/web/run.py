@@ -10,7 +10,6 @@ area. Ends with 'N passed, N failed'; exits 1 if any failed.
 """
 
 import os
-import subprocess
 import sys
 import tempfile
 import time
@@ -19,9 +18,8 @@ import traceback
 sys.path.insert(0, os.path.dirname(__file__))
 import cdp  # noqa: E402
 from game import Game, sprite  # noqa: E402
+from served import Served  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SERVE = os.path.join(HERE, '..', '..', 'packaging', 'web', 'serve.py')
 
 # The settings window, client area 310 x 255.
 SETTINGS = (310, 255)
@@ -85,21 +83,23 @@ def wait(predicate, timeout, what, every=0.03):
 
 
 class Suite:
-    def __init__(self, url):
+    def __init__(self, url, folder):
         self.url = url
+        self.folder = folder
         self.browsers = {}
         self.ball = sprite('ball')
         self.empty = sprite('empty')
         self.win = sprite('win')
         self.bonus = sprite('bonus')
 
-    def browser(self, languages):
-        if languages not in self.browsers:
-            self.browsers[languages] = cdp.Browser(languages=languages)
-        return self.browsers[languages]
+    def browser(self, languages, extra=()):
+        key = (languages, extra)
+        if key not in self.browsers:
+            self.browsers[key] = cdp.Browser(languages=languages, extra=extra)
+        return self.browsers[key]
 
-    def game(self, languages='ja', width=800, height=700):
-        page = self.browser(languages).page(width, height)
+    def game(self, languages='ja', width=800, height=700, extra=()):
+        page = self.browser(languages, extra).page(width, height)
         self.pages.append(page)
         return Game(page, self.url)
 
@@ -150,62 +150,59 @@ class Suite:
               '%s is not centred down the page: frame %s, screen %s' % (w['title'], w['frame'], s))
 
 
+def run_cases(suite, wanted, shots):
+    """Runs the cases named (all where none is), each with pages of its own;
+    returns how many passed and failed."""
+    import cases
+    passed = failed = 0
+    for name, case in cases.CASES:
+        if wanted and name not in wanted:
+            continue
+        suite.pages = []
+        started = time.monotonic()
+        try:
+            case(suite)
+            for page in suite.pages:
+                suite.console_clean(page)
+            passed += 1
+            print('PASS %s (%.1f s)' % (name, time.monotonic() - started), flush=True)
+        except Exception as e:  # a failed case is reported, the rest still run
+            failed += 1
+            print('FAIL %s (%.1f s): %s' % (name, time.monotonic() - started, e), flush=True)
+            if not isinstance(e, Failure):
+                traceback.print_exc()
+            for n, page in enumerate(suite.pages):
+                for kind, text in page.console:
+                    print('    console %s: %s' % (kind, text.rstrip()))
+                # What the page showed when it failed.
+                try:
+                    shot = os.path.join(shots, '%s-%d.png' % (name, n))
+                    with open(shot, 'wb') as f:
+                        f.write(page.screenshot())
+                    print('    shown: %s' % shot)
+                except (cdp.ProtocolError, OSError):
+                    pass
+        finally:
+            for page in suite.pages:
+                try:
+                    page.browser.send('Target.closeTarget', {'targetId': page.target})
+                except cdp.ProtocolError:
+                    pass
+    return passed, failed
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     folder = sys.argv[1]
-    wanted = sys.argv[2:]
-    import cases
-    tmp = tempfile.mkdtemp(prefix='quenlo-web-test-')
-    shots = os.environ.get('QUENLO_WEB_SHOTS') or tmp
+    shots = os.environ.get('QUENLO_WEB_SHOTS') or tempfile.mkdtemp(prefix='quenlo-web-test-')
     os.makedirs(shots, exist_ok=True)
-    ready = os.path.join(tmp, 'address')
-    server = subprocess.Popen([sys.executable, SERVE, '--ready', ready, folder], stdout=subprocess.DEVNULL)
-    passed = failed = 0
-    try:
-        wait(lambda: os.path.exists(ready), 20, 'the server to listen')
-        with open(ready) as f:
-            url = f.read().strip()
-        suite = Suite(url)
+    with Served(folder) as url:
+        suite = Suite(url, folder)
         try:
-            for name, case in cases.CASES:
-                if wanted and name not in wanted:
-                    continue
-                suite.pages = []
-                started = time.monotonic()
-                try:
-                    case(suite)
-                    for page in suite.pages:
-                        suite.console_clean(page)
-                    passed += 1
-                    print('PASS %s (%.1f s)' % (name, time.monotonic() - started), flush=True)
-                except Exception as e:  # a failed case is reported, the rest still run
-                    failed += 1
-                    print('FAIL %s (%.1f s): %s' % (name, time.monotonic() - started, e), flush=True)
-                    if not isinstance(e, Failure):
-                        traceback.print_exc()
-                    for n, page in enumerate(suite.pages):
-                        for kind, text in page.console:
-                            print('    console %s: %s' % (kind, text.rstrip()))
-                        # What the page showed when it failed.
-                        try:
-                            shot = os.path.join(shots, '%s-%d.png' % (name, n))
-                            with open(shot, 'wb') as f:
-                                f.write(page.screenshot())
-                            print('    shown: %s' % shot)
-                        except (cdp.ProtocolError, OSError):
-                            pass
-                finally:
-                    for page in suite.pages:
-                        try:
-                            page.browser.send('Target.closeTarget', {'targetId': page.target})
-                        except cdp.ProtocolError:
-                            pass
+            passed, failed = run_cases(suite, sys.argv[2:], shots)
         finally:
             suite.close()
-    finally:
-        server.terminate()
-        server.wait()
     print('%d passed, %d failed' % (passed, failed))
     sys.exit(1 if failed or not passed else 0)
 
