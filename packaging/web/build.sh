@@ -109,7 +109,7 @@ build_qt() {
     say "fetching Debian's qt6-base $qt_version"
     src=$(qt_source "$work" "$qt_version") || die "apt-get source qt6-base=$qt_version failed"
     for p in $here/patches/*.patch; do
-        patch -d "$src" -p1 -s <"$p" || die "$p does not apply to Debian's qt6-base $qt_version"
+        patch -d "$src" -p1 -s --fuzz=0 <"$p" || die "$p does not apply to Debian's qt6-base $qt_version"
     done
     rm -rf "$qt" && mkdir -p "$work/build" "$qt"
     say "building Qt $qt_version for the web into $qt (once; kept for later builds)"
@@ -161,6 +161,9 @@ export CCACHE_DIR="$cache/ccache" CCACHE_BASEDIR="$PWD" CCACHE_MAXSIZE=1G CCACHE
 web_build() {
     dir=$1 source=$2; shift 2
     mkdir -p "$dir"
+    # A folder configured for another Qt is configured again.
+    [ "$(cat "$dir/quenlo-qt" 2>/dev/null)" = "$qt" ] || rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+    echo "$qt" >"$dir/quenlo-qt"
     [ -f "$dir/CMakeCache.txt" ] || $NICE cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF "$@" >"$dir/configure.log" 2>&1 ||

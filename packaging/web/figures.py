@@ -49,7 +49,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('game')
     parser.add_argument('bare')
-    parser.add_argument('--runs', type=int, default=7)
+    parser.add_argument('--runs', type=int, default=11)
     parser.add_argument('--out')
     args = parser.parse_args()
 

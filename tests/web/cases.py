@@ -63,7 +63,11 @@ def play_out(s, g, stake, launch, stop, words=JA):
         stake(stock)
         outcome = s.launch_and_settle(g, board, launch)
         if outcome == 'rest' and g.reader_text('labMes') == 'BONUS CHANCE!':
-            outcome = s.launch_and_settle(g, board, stop)
+            # The reels spin until stopped; the ball stays where it is.
+            stop()
+            outcome = wait(lambda: 'box' if len(g.windows()) > 1 else
+                           'rest' if g.reader_text('labMes') != 'BONUS CHANCE!' else None,
+                           10, 'the reels stopped')
         if outcome == 'box':
             stock, cap = g.stock()
             check(stock == 0 or stock >= cap, 'a box came with the stock at %d of %d' % (stock, cap))
