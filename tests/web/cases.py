@@ -307,6 +307,44 @@ def without_webassembly_the_page_says_what_to_do(s):
         check(not g.page_text('loading'), '%s: the page still says it is loading' % languages)
 
 
+def the_notices_and_the_source_are_one_link_away(s):
+    """Every link of the licences page leads to a file; the source is the tree
+    the page was built from; the face goes out under its own name."""
+    import tarfile
+    g = s.game()
+    g.page.navigate(g.url)
+    wait(lambda: g.page.evaluate("document.readyState === 'complete'"), 10, 'the page loaded')
+    for link in ('licences', 'source'):
+        href = g.page.evaluate("document.getElementById(%s).href" % json.dumps(link))
+        check(href.startswith(g.url + 'licences/index.html'), 'the page\'s %s link goes to %s' % (link, href))
+    g.page.navigate(g.url + 'licences/index.html')
+    wait(lambda: g.page.evaluate("document.readyState === 'complete'"), 10, 'the licences page loaded')
+    broken = g.page.evaluate("""(async () => {
+  const bad = [];
+  for (const a of document.querySelectorAll('a[href]')) {
+    if (!a.href.startsWith(location.origin)) continue;
+    const r = await fetch(a.href, {method: 'HEAD'});
+    if (!r.ok) bad.push(a.getAttribute('href') + ' ' + r.status);
+  }
+  return bad;
+})()""")
+    check(not broken, 'links of the licences page lead nowhere: %s' % broken)
+    text = g.page.evaluate('document.body.innerText')
+    for part in ('GPL', 'Qt', 'IPA', 'FreeType', 'HarfBuzz', 'libpng', 'zlib', 'PCRE2'):
+        check(part in text, 'the licences page says nothing of %s' % part)
+    tarballs = [f for f in os.listdir(os.path.join(s.folder, 'licences')) if f.endswith('-source.tar.gz')]
+    check(len(tarballs) == 1, 'the source tarballs: %s' % tarballs)
+    with tarfile.open(os.path.join(s.folder, 'licences', tarballs[0])) as t:
+        names = t.getnames()
+    top = names[0].split('/')[0]
+    for needed in ('CMakeLists.txt', 'quenlo.sh', 'packaging/web/build.sh', 'platform/fonts.cpp', 'LICENSE'):
+        check(top + '/' + needed in names, 'the source lacks %s' % needed)
+    from fontTools.ttLib import TTFont
+    names = {r.toUnicode() for r in TTFont(os.path.join(s.folder, 'licences', 'QuenloGothic.ttf'))['name'].names
+             if r.nameID in (1, 3, 4, 6, 16, 17)}
+    check(not any('IPA' in n for n in names), 'the cut face still names itself after the original: %s' % names)
+
+
 CASES = [
     ('windows_at_their_sizes', windows_at_their_sizes),
     ('a_double_click_on_the_title_keeps_the_size', a_double_click_on_the_title_keeps_the_size),
@@ -320,4 +358,5 @@ CASES = [
     ('the_language_is_the_browsers_first_of_english_and_japanese',
      the_language_is_the_browsers_first_of_english_and_japanese),
     ('without_webassembly_the_page_says_what_to_do', without_webassembly_the_page_says_what_to_do),
+    ('the_notices_and_the_source_are_one_link_away', the_notices_and_the_source_are_one_link_away),
 ]
