@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -21,8 +22,10 @@ void place(QWidget *w, const Place &p, const char *name)
 #if defined(Q_OS_WASM)
 namespace {
 
-// The frame's middle on the page's; a window larger than the page keeps its
-// title bar, and so its close box, in view.
+// The frame's middle on the page's. A window that may change size and is
+// larger than the page is narrowed to it (a phone's page is narrower than the
+// help), and given its own size back once the page has room; a fixed one
+// larger than the page keeps its title bar, and so its close box, in view.
 void centre(QWidget *w)
 {
     const QScreen *screen = w->screen();
@@ -31,6 +34,12 @@ void centre(QWidget *w)
     const QRect page = screen->availableGeometry();
     // The platform window's own margins: QWidget's frame is learnt later.
     const QMargins margins = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+    if (w->minimumSize() != w->maximumSize()) {
+        const QSize own = w->property("quenloOwnSize").toSize();
+        const QSize fitted = own.boundedTo(page.size().shrunkBy(margins)).expandedTo(w->minimumSize());
+        if (fitted != w->size())
+            w->resize(fitted);
+    }
     const QSize frame = w->size().grownBy(margins);
     // A window's position is its frame's.
     w->move(page.x() + std::max(0, (page.width() - frame.width()) / 2),
@@ -76,6 +85,7 @@ void showWindow(QWidget *w)
 #if defined(Q_OS_WASM)
     // Watched before it shows: its first activation may come with the show.
     w->installEventFilter(new AsOnTheDesktop(w, w->focusWidget()));
+    w->setProperty("quenloOwnSize", w->size());
     w->showNormal();
     centre(w);
     // Again once Qt has framed it: a window's frame is known only then.

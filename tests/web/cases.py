@@ -210,6 +210,14 @@ def a_whole_game_by_touch(s):
     b = g.window(board)
     check(b['frame'][0] >= 0 and b['frame'][0] + b['frame'][2] <= 360,
           'the board does not fit a phone: frame %s' % b['frame'])
+    # The help, larger than a phone's page, fits it: its close box in reach.
+    g.page.press('F1')
+    g.wait_titles(titles=[board, JA['help']], what='the help on a phone')
+    hx, hy, hw, hh = g.window(JA['help'])['frame']
+    check(hx >= 0 and hx + hw <= 360 and hy >= 0 and hy + hh <= 640,
+          'the help does not fit a phone\'s page: frame %s' % g.window(JA['help'])['frame'])
+    g.page.press('Escape')
+    g.wait_titles(titles=[board], what='the help closed')
 
     def stake_all(stock):
         for _ in range(stock):
