@@ -46,11 +46,9 @@ void centre(QWidget *w)
             page.y() + std::max(0, (page.height() - frame.height()) / 2));
 }
 
-// What a desktop's window manager would keep: a fixed-size window stays at
-// its size (Qt's title bar on the web maximises on a double click whatever
-// the window's limits), and a window opens with the focus on the control it
-// gave it (Qt on the web activates a window as if tabbed into, which moves the
-// focus on by one) and in the middle, its frame now known.
+// A window opens as on a desktop: with the focus on the control it gave it
+// (Qt on the web activates a window as if tabbed into, which moves the focus
+// on by one), and in the middle, its frame now known.
 class AsOnTheDesktop : public QObject
 {
 public:
@@ -92,6 +90,8 @@ void showWindow(QWidget *w)
     QTimer::singleShot(0, w, [w] { centre(w); });
     if (QScreen *screen = w->screen())
         QObject::connect(screen, &QScreen::availableGeometryChanged, w, [w] { centre(w); });
+    // A fixed-size window stays at its size: Qt's title bar on the web
+    // maximises on a double click whatever the window's limits.
     if (QWindow *window = w->windowHandle(); window && w->minimumSize() == w->maximumSize())
         QObject::connect(window, &QWindow::windowStateChanged, w, [w](Qt::WindowState state) {
             if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))

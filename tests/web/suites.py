@@ -13,6 +13,7 @@ a line a suite; exits 1 if any failed.
 import glob
 import os
 import re
+import subprocess
 import sys
 import time
 
@@ -50,7 +51,12 @@ def main():
     build = os.path.abspath(sys.argv[1])
     wanted = sys.argv[2:]
     tests = os.path.join(build, 'tests')
-    pages = sorted(glob.glob(os.path.join(tests, '*', 'tst_*.html')))
+    # The suites this build declares, as ctest lists them: a page left from
+    # an earlier configuration is not one of them.
+    listed = subprocess.run(['ctest', '--test-dir', build, '-N'], capture_output=True, text=True, check=True).stdout
+    names = set(re.findall(r'Test +#\d+: (\S+)', listed))
+    pages = sorted(p for p in glob.glob(os.path.join(tests, '*', 'tst_*.html'))
+                   if os.path.splitext(os.path.basename(p))[0] in names)
     passed = failed = 0
     with Served(tests) as url:
         browser = cdp.Browser()
