@@ -286,6 +286,8 @@ def the_quit_button_ends_with_a_page_that_says_so(s):
         said = wait(lambda: g.page_text('ended'), 10, 'the page saying the game has ended (%s)' % how)
         check(JA['ended'] in said and JA['again'] in said, 'the end page says %r' % said)
         check(not g.windows(), 'windows left after the end: %s' % g.windows())
+        check(g.page.evaluate("document.querySelector('footer').getBoundingClientRect().bottom >= innerHeight - 1"),
+              'the notices\' links left the foot of the page at the end')
         g.page.evaluate("document.getElementById('again').click()")
         g.wait_titles(titles=[JA['settings']], what='a new game from もう一度遊ぶ')
 
