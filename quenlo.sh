@@ -18,6 +18,8 @@
 #   sh quenlo.sh windows    the Windows installer and zip, cross-built and tested under Wine
 #   sh quenlo.sh windows-reproduce  two Windows release builds in two places differ in no byte
 #   sh quenlo.sh windows-bench      the Windows row of the benchmark: the game and its plain-Qt copy under Wine
+#   sh quenlo.sh web        the web release: a folder of static files and its zip, tried in Chromium
+#   sh quenlo.sh serve [FOLDER] [PORT]  that folder at http://127.0.0.1:PORT/, to play in a browser
 #   sh quenlo.sh gnome      as root: the game on a headless GNOME Shell, read back from the shell
 set -eu
 cd "$(dirname "$0")"
@@ -150,6 +152,12 @@ gnome)     need qt6-wayland
 windows)   exec sh packaging/windows/build.sh ;;
 windows-reproduce) exec sh packaging/windows/reproduce.sh ;;
 windows-bench) exec sh packaging/windows/build.sh --bench ;;
+web)       exec sh packaging/web/build.sh ;;
+# The newest release folder `web` left here, unless one is named; a free port unless one is.
+serve)     need python3
+           folder=${2:-$(ls -d quenlo-*-web 2>/dev/null | sort -V | tail -n 1)}
+           [ -n "$folder" ] && [ -d "$folder" ] || die "no web release here: sh quenlo.sh web makes one"
+           exec python3 packaging/web/serve.py ${3:+--port "$3"} "$folder" ;;
 *)         die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | orca | bench | package | dist | distcheck |" \
-               "reproduce | gnome | windows | windows-reproduce | windows-bench" ;;
+               "reproduce | gnome | windows | windows-reproduce | windows-bench | web | serve" ;;
 esac

@@ -26,7 +26,7 @@ void show()
         const QWidget *asking = QApplication::activeWindow();
         current() = new HelpWindow;
         platform::placeBeside(current(), asking);
-        current()->show();
+        platform::showWindow(current());
     } else {
         current()->raise();
     }

@@ -49,7 +49,8 @@ bool qtDrawsGnomeTitleBars(const QVersionNumber &qt)
 
 bool desktopSessionFound()
 {
-#ifdef Q_OS_WIN
+    // Windows always has its desktop, and a page its browser.
+#if defined(Q_OS_WIN) || defined(Q_OS_WASM)
     return true;
 #else
     return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");

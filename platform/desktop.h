@@ -8,7 +8,8 @@
 // and the window system Qt is asked for.
 namespace platform {
 
-// Whether the game may open a window here: Windows always has its desktop; on
+// Whether the game may open a window here: Windows always has its desktop, and
+// the web its page; on
 // X11 and Wayland one is named by DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM.
 bool desktopSessionFound();
 

@@ -19,10 +19,20 @@ const QString kMeiryo = QStringLiteral("メイリオ");
 // the one every Windows lists it under, whatever its display language; then
 // MS UI Gothic, drawn as MS PGothic, or Meiryo UI beside Meiryo, which come
 // with the Japanese fonts; then Yu Gothic UI, which every Windows 10 and 11
-// has. Elsewhere the free faces below are the system's.
+// has. A browser lends a page none of its faces: the web build carries its
+// own, IPAPGothic cut to the characters the game writes, under a name of its
+// own as the face's licence asks of a changed copy. Elsewhere the free faces
+// below are the system's.
 QStringList systemGothics(const QString &face)
 {
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WASM)
+    Q_UNUSED(face);
+    static const QStringList carried = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/QuenloGothic.ttf"));
+        return QFontDatabase::applicationFontFamilies(id);
+    }();
+    return carried;
+#elif defined(Q_OS_WIN)
     const QString yu = QStringLiteral("Yu Gothic UI");
     if (face == kMeiryo)
         return {QStringLiteral("Meiryo"), QStringLiteral("Meiryo UI"), yu};

@@ -30,4 +30,9 @@ W *placed(W *w, const Place &p, const char *name)
     return w;
 }
 
+// Shows a top-level window at its own size, where the platform puts a new
+// window. In a browser, which has no window manager, that is the middle of
+// the page, kept there as the page changes size; Qt would fill the page with it.
+void showWindow(QWidget *w);
+
 } // namespace platform

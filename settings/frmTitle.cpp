@@ -75,7 +75,7 @@ frmTitle *frmTitle::open()
 {
     auto *w = new frmTitle;
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
+    platform::showWindow(w);
     return w;
 }
 
@@ -150,7 +150,7 @@ void frmTitle::cmdPlay_Click()
     auto *board = new frmQuenlo;
     board->setAttribute(Qt::WA_DeleteOnClose);
     connect(board, &frmQuenlo::unloaded, &frmTitle::open);
-    board->show();
+    platform::showWindow(board);
     close();
 }
 

@@ -91,21 +91,12 @@ qt_intact() {
     [ -f "$qt/quenlo-manifest.sha256" ] && (cd "$qt" && sha256sum --quiet --strict -c quenlo-manifest.sha256) >/dev/null 2>&1
 }
 
+. packaging/qtsource.sh
 # fetch_qt_source WORK: Debian's source of the Qt the host has, unpacked in
-# WORK, from the mirror apt already uses, through an apt configuration of our
-# own: the machine's sources stay as they are. Sets src.
+# WORK. Sets src.
 fetch_qt_source() {
-    mkdir -p "$1/apt/lists/partial"
-    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list 2>/dev/null >"$1/apt/src.list"
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$1/apt/$(basename "$f")"
-    done
-    apt_src="-o APT::Sandbox::User=root -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$1/apt -o Dir::State::Lists=$1/apt/lists"
     say "fetching Debian's qt6-base $qt_version"
-    apt-get $apt_src update >/dev/null
-    (cd "$1" && apt-get $apt_src source -q "qt6-base=$qt_version" >/dev/null 2>"$1/source.log") ||
-        { cat "$1/source.log" >&2; die "apt-get source qt6-base=$qt_version failed"; }
-    src=$(find "$1" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+    src=$(qt_source "$1" "$qt_version") || die "apt-get source qt6-base=$qt_version failed"
 }
 
 build_qt() {
