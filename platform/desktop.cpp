@@ -13,14 +13,6 @@ namespace platform {
 
 namespace {
 
-bool currentDesktopIs(const char *name)
-{
-    // One name, or a list such as "ubuntu:GNOME" or "GNOME-Classic:GNOME".
-    const QList<QByteArray> desktops = qgetenv("XDG_CURRENT_DESKTOP").split(':');
-    return std::any_of(desktops.begin(), desktops.end(),
-                       [name](const QByteArray &d) { return d.compare(name, Qt::CaseInsensitive) == 0; });
-}
-
 bool isGnome()
 {
     return currentDesktopIs("GNOME");
@@ -67,6 +59,14 @@ bool qtTellsPlasmaOfModalBoxes()
 }
 
 } // namespace
+
+bool currentDesktopIs(const char *name)
+{
+    // One name, or a list such as "ubuntu:GNOME" or "GNOME-Classic:GNOME".
+    const QList<QByteArray> desktops = qgetenv("XDG_CURRENT_DESKTOP").split(':');
+    return std::any_of(desktops.begin(), desktops.end(),
+                       [name](const QByteArray &d) { return d.compare(name, Qt::CaseInsensitive) == 0; });
+}
 
 bool desktopSessionFound()
 {

@@ -33,7 +33,7 @@ SETTINGS = (310, 255)
 BOARD = (313, 438)
 
 KEY = {"Tab": 0xFF09, "space": 0x20, "Return": 0xFF0D, "9": 0x39, "Shift_L": 0xFFE1,
-       "Alt_L": 0xFFE9, "F4": 0xFFC1}
+       "Alt_L": 0xFFE9, "F4": 0xFFC1, "Super_L": 0xFFEB, "Up": 0xFF52}
 BTN_LEFT = 0x110
 X11 = 1  # Meta.WindowClientType
 
@@ -248,7 +248,7 @@ class Input:
             self._call("NotifyKeyboardKeysym", GLib.Variant("(ub)", (KEY[h], False)))
         time.sleep(0.06)
 
-    def click(self, x, y):
+    def click(self, x, y, times=1):
         # Relative motion needs no screen cast stream; steer until the pointer is there.
         for _ in range(5):
             px, py = evaluate("global.get_pointer().slice(0, 2)")
@@ -256,9 +256,10 @@ class Input:
                 break
             self._call("NotifyPointerMotionRelative", GLib.Variant("(dd)", (x - px, y - py)))
             time.sleep(0.05)
-        for state in (True, False):
-            self._call("NotifyPointerButton", GLib.Variant("(ib)", (BTN_LEFT, state)))
-            time.sleep(0.05)
+        for _ in range(times):
+            for state in (True, False):
+                self._call("NotifyPointerButton", GLib.Variant("(ib)", (BTN_LEFT, state)))
+                time.sleep(0.05)
 
     def stop(self):
         self._call("Stop")
@@ -368,6 +369,17 @@ try:
     shot = screenshot("%s-board.png" % tag)
     board_bar = bar_height(b, BOARD)
     board = look_at_window("board", bid, b, "クエンロゲーム", BOARD, shot, board_bar, native)
+    # Whatever the desktop offers, the fixed-size board keeps its size: a
+    # double-click on its title bar (Qt 6.8's own bar maximises on one), and
+    # the keyboard's maximise.
+    for how, do in (("a double-click on the title bar",
+                     lambda: keys.click(board["x"] + board["w"] // 2, board["y"] + board_bar // 2, times=2)),
+                    ("Super+Up", lambda: keys.key("Up", "Super_L"))):
+        do()
+        time.sleep(0.6)
+        now = place_of(bid)
+        check([now[k] for k in "wh"] == [board[k] for k in "wh"],
+              "board: %s leaves its frame %d x %d (now %d x %d)" % (how, board["w"], board["h"], now["w"], now["h"]))
     # A stake above the stock: the launch is refused in a box.
     keys.key("Tab")
     keys.key("9")
