@@ -27,6 +27,7 @@ import gi
 
 gi.require_version("GdkPixbuf", "2.0")
 from gi.repository import GdkPixbuf, Gio, GLib  # noqa: E402
+from session_checks import call, check, dbus, finish, say, wait  # noqa: E402
 
 APP_ID = "org.quenlo.quenlo.desktop"
 SETTINGS = (310, 255)
@@ -39,46 +40,6 @@ X11 = 1  # Meta.WindowClientType
 
 prefix, probe_dir, out_dir = sys.argv[1:4]
 os.makedirs(out_dir, exist_ok=True)
-bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-failures = []
-log_lines = []
-
-
-def say(text):
-    print(text, flush=True)
-    log_lines.append(text)
-
-
-def check(ok, what):
-    say(("ok    " if ok else "FAIL  ") + what)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def call(name, path, iface, method, args=None, reply=None, timeout=20000):
-    r = bus.call_sync(name, path, iface, method, args, GLib.VariantType(reply) if reply else None,
-                      Gio.DBusCallFlags.NONE, timeout, None)
-    return r.unpack() if r is not None else None
-
-
-def dbus(method, *args, sig=""):
-    reply = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-                 GLib.Variant("(%s)" % sig, args) if sig else None)
-    return reply[0] if reply else None
-
-
-def wait(what, test, seconds=30):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = test()
-        if value:
-            return value
-        ctx = GLib.MainContext.default()
-        while ctx.pending():
-            ctx.iteration(False)
-        time.sleep(0.05)
-    raise TimeoutError(what)
 
 
 # The shell, with the probe, as the unprivileged player's session.
@@ -459,9 +420,4 @@ for label, extra, args, expected in rows:
 keys.stop()
 shell.terminate()
 shell.wait(10)
-with open(os.path.join(out_dir, "report.txt"), "w") as f:
-    f.write("\n".join(log_lines) + "\n")
-if failures:
-    print("gnome: %d check(s) failed on GNOME Shell %s" % (len(failures), shell_version), file=sys.stderr)
-    sys.exit(1)
-print("gnome: every check passed on GNOME Shell %s" % shell_version)
+finish(os.path.join(out_dir, "report.txt"), "gnome", "GNOME Shell %s" % shell_version)

@@ -31,6 +31,7 @@ import time
 import zlib
 
 from gi.repository import Gio, GLib
+from session_checks import bus, call, check, dbus, finish, say, wait
 
 APP_ID = "org.quenlo.quenlo"
 SETTINGS = (310, 255)
@@ -47,54 +48,6 @@ BTN_LEFT = 272
 
 prefix, tools, out_dir = sys.argv[1:4]
 os.makedirs(out_dir, exist_ok=True)
-bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-failures = []
-log_lines = []
-
-
-def say(text):
-    print(text, flush=True)
-    log_lines.append(text)
-
-
-def check(ok, what):
-    say(("ok    " if ok else "FAIL  ") + what)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def call(name, path, iface, method, args=None, reply=None, timeout=20000, fds=None):
-    if fds is not None:
-        r, _ = bus.call_with_unix_fd_list_sync(name, path, iface, method, args,
-                                               GLib.VariantType(reply) if reply else None,
-                                               Gio.DBusCallFlags.NONE, timeout, fds, None)
-    else:
-        r = bus.call_sync(name, path, iface, method, args, GLib.VariantType(reply) if reply else None,
-                          Gio.DBusCallFlags.NONE, timeout, None)
-    return r.unpack() if r is not None else None
-
-
-def pump():
-    ctx = GLib.MainContext.default()
-    while ctx.pending():
-        ctx.iteration(False)
-
-
-def wait(what, test, seconds=30):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = test()
-        if value:
-            return value
-        pump()
-        time.sleep(0.05)
-    raise TimeoutError(what)
-
-
-def has_owner(name):
-    return call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-                GLib.Variant("(s)", (name,)))[0]
 
 
 # ------------------------------------------------------------------ KWin
@@ -167,7 +120,7 @@ def xwayland_display():
 def kwin_ready():
     if kwin.poll() is not None:
         raise RuntimeError("kwin_wayland ended with %s; see %s" % (kwin.returncode, kwin_log_path))
-    return has_owner("org.kde.KWin") and os.path.exists(os.path.join(os.environ["XDG_RUNTIME_DIR"], socket))
+    return dbus("NameHasOwner", "org.kde.KWin", sig="s") and os.path.exists(os.path.join(os.environ["XDG_RUNTIME_DIR"], socket))
 
 
 try:
@@ -191,8 +144,7 @@ def on_call(conn, sender, path, iface, method, params, invocation):
 
 
 bus.register_object("/", Gio.DBusNodeInfo.new_for_xml(XML).interfaces[0], on_call, None, None)
-call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-     GLib.Variant("(su)", ("org.quenlo.KdeTest", 4)))
+dbus("RequestName", "org.quenlo.KdeTest", 4, sig="su")
 scripts = tempfile.mkdtemp(prefix="scripts.", dir=os.path.dirname(out_dir.rstrip("/")) or ".")
 script_count = [0]
 
@@ -592,9 +544,4 @@ finally:
 
 keys.stop()
 stop_servers()
-with open(os.path.join(out_dir, "report.txt"), "w") as f:
-    f.write("\n".join(log_lines) + "\n")
-if failures:
-    print("kde: %d check(s) failed on KWin %s" % (len(failures), version), file=sys.stderr)
-    sys.exit(1)
-print("kde: every check passed on KWin %s" % version)
+finish(os.path.join(out_dir, "report.txt"), "kde", "KWin %s" % version)

@@ -8,6 +8,7 @@
 #   sh tests/kde/run.sh BUILD_DIR [OUT_DIR]     OUT_DIR keeps the pictures and logs
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../player.sh"
 build=$(cd "$1" && pwd)
 out=${2:-}
 user=quenlo-kde
@@ -18,7 +19,7 @@ trap 'exit 130' INT TERM HUP
 
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 mkdir -p "$scratch/home" "$scratch/run" "$scratch/out" "$scratch/tools"
-cp "$here/kde_session.py" "$scratch/"
+cp "$here/../session_checks.py" "$here/kde_session.py" "$scratch/"
 cp "$here/probe.js" "$scratch/tools/"
 protocol=/usr/share/plasma-wayland-protocols/fake-input.xml
 wayland-scanner client-header "$protocol" "$scratch/tools/fake-input-client-protocol.h"
@@ -33,17 +34,7 @@ chmod 700 "$scratch/run"
 chmod 755 "$scratch"
 
 # KWin runs as any user; the player is a user of their own, as on a desktop.
-as_user=
-if [ "$(id -u)" = 0 ]; then
-    getent passwd "$user" >/dev/null ||
-        useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
-    chown -R "$user:" "$scratch"
-    # KWin serves Xwayland there and wants it as a booted system has it:
-    # root's, sticky and writable by all. A bare root may lack it.
-    [ -d /tmp/.X11-unix ] && [ "$(stat -c %u%a /tmp/.X11-unix)" = 01777 ] ||
-        install -d -o root -g root -m 1777 /tmp/.X11-unix
-    as_user="runuser -u $user --"
-fi
+as_player "$user" "$scratch"
 
 rc=0
 $as_user env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/run" \
