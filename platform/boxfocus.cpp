@@ -35,8 +35,6 @@ void giveX11Focus(QWidget *window)
 
 BoxKeyboard::BoxKeyboard(QWidget *blocked)
 {
-    // GNOME gives a click on a blocked window to its box, and the focus back
-    // after the box, itself: there the window's focus stays as it is.
     if (!blocked || QGuiApplication::platformName() != QLatin1String("xcb") || !currentDesktopIs("KDE"))
         return;
     m_blocked = blocked->window();
@@ -52,7 +50,7 @@ BoxKeyboard::~BoxKeyboard()
     if (!m_window)
         return;
     m_window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-    // Once the box is gone from the server: it goes when its caller returns.
+    // After the box is deleted, which its caller does next.
     QTimer::singleShot(0, m_blocked, [blocked = m_blocked] {
         if (blocked)
             giveX11Focus(blocked);

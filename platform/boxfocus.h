@@ -8,18 +8,18 @@ class QWindow;
 
 namespace platform {
 
-// The keyboard while a modal box blocks a window, on X11. Qt gives the X
-// focus to any window the pointer presses, even a blocked one, and KWin 5
-// lets that window have it: the keys still reach the box, but KWin shows the
-// blocked window active. When the box is then answered KWin, still counting
-// the box as that window's modal, gives the focus to nobody, and Qt, which
-// heeds no focus the pointer alone gives, has no window active: the keys
-// reach the board without its focus and Tab moves nothing the player sees.
-// Made before the box runs, it has the blocked window refuse the focus, so
-// a click on it gives KWin's focus to the box, as GNOME does anyway; gone
-// after the box, it gives the window the X focus back. Elsewhere it does
-// nothing: GNOME does both itself, and with this on GNOME 43 no window had
-// the focus once the box was answered.
+// The keyboard around a modal box on KWin's X11 (Plasma on X11, and on
+// Wayland through XWayland). Qt gives the X focus to any window the pointer
+// presses, even one a box blocks, and KWin lets it keep it: the keys still
+// reach the box, but KWin shows that window active. Once the box is
+// answered KWin, still counting the box as that window's modal, focuses
+// nothing, and Qt, which heeds no focus the pointer alone gives, has no
+// window active: Tab moves a focus the player cannot see and typed text
+// lands where the caret was. Held while the box runs, this has the blocked
+// window refuse the focus, so that KWin gives a click on it to the box; let
+// go, it gives the window the X focus back once the box is gone. Elsewhere
+// it does nothing: GNOME does both itself, and with this held on GNOME 43 no
+// window had the focus once the box was answered.
 class BoxKeyboard
 {
 public:

@@ -120,7 +120,8 @@ def xwayland_display():
 def kwin_ready():
     if kwin.poll() is not None:
         raise RuntimeError("kwin_wayland ended with %s; see %s" % (kwin.returncode, kwin_log_path))
-    return dbus("NameHasOwner", "org.kde.KWin", sig="s") and os.path.exists(os.path.join(os.environ["XDG_RUNTIME_DIR"], socket))
+    return (dbus("NameHasOwner", "org.kde.KWin", sig="s")
+            and os.path.exists(os.path.join(os.environ["XDG_RUNTIME_DIR"], socket)))
 
 
 try:
@@ -468,7 +469,7 @@ try:
     stays("board", bid, frame, "a double-click on the title bar", lambda: keys.click(*bar_middle, times=2))
     stays("board", bid, frame, "Meta+PageUp", lambda: keys.key("PageUp", "Meta"))
     stays("board", bid, frame, "KWin's maximise (the window menu's)",
-          lambda: act("var w = workspace.activeWindow || workspace.activeClient; workspace.slotWindowMaximize();"))
+          lambda: act("workspace.slotWindowMaximize();"))
     check(record(bid)["active"], "board: still has the keyboard")
 
     # A stake above the stock: the launch is refused in a box.
