@@ -59,7 +59,7 @@ kde_packages() {
     . /etc/os-release
     case ${VERSION_CODENAME:-} in
     bookworm) echo "$KDE_PACKAGES" ;;
-    *) echo "$KDE_PACKAGES breeze xvfb python3-xlib" ;;
+    *) echo "$KDE_PACKAGES kde-style-breeze xvfb python3-xlib" ;;
     esac
 }
 

@@ -19,7 +19,7 @@ trap 'exit 130' INT TERM HUP
 
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 mkdir -p "$scratch/home" "$scratch/run" "$scratch/out" "$scratch/tools"
-cp "$here/../session_checks.py" "$here/kde_session.py" "$scratch/"
+cp "$here/../session_checks.py" "$here/kde_session.py" "$here/pictures.py" "$scratch/"
 cp "$here/probe.js" "$scratch/tools/"
 protocol=/usr/share/plasma-wayland-protocols/fake-input.xml
 wayland-scanner client-header "$protocol" "$scratch/tools/fake-input-client-protocol.h"
