@@ -19,9 +19,11 @@ the Xvfb that KWin's X11 backend draws its screen into. Prints what it read,
 writes the pictures to OUT_DIR, and exits 1 with every failed check listed.
 """
 
+import atexit
 import glob
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -93,6 +95,12 @@ def stop_servers():
                 p.wait(10)
             except subprocess.TimeoutExpired:
                 p.kill()
+
+
+# However the test ends, KWin and its Xvfb end with it: they outlive the session bus.
+atexit.register(stop_servers)
+for ending in (signal.SIGTERM, signal.SIGHUP):
+    signal.signal(ending, lambda *_: sys.exit(130))
 
 
 def parent_of(pid):
