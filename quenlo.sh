@@ -21,6 +21,7 @@
 #   sh quenlo.sh web        the web release: a folder of static files and its zip, tried in Chromium
 #   sh quenlo.sh serve [FOLDER] [PORT]  that folder at http://127.0.0.1:PORT/, to play in a browser
 #   sh quenlo.sh gnome      as root: the game on a headless GNOME Shell, read back from the shell
+#   sh quenlo.sh kde        as root: the game on a headless KWin (KDE Plasma), read back from KWin
 set -eu
 cd "$(dirname "$0")"
 
@@ -49,6 +50,22 @@ missing_packages() {
     for p in "$@"; do
         dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || printf '%s ' "$p"
     done
+}
+
+# KWin with Xwayland and Breeze's title bars; the scanner and headers the
+# test's fake-input client is built with against KWin's protocol; D-Bus and
+# Python's GObject bindings for the test that reads KWin. Debian 13 adds
+# Breeze's Qt 6 style, which Qt would pick on Plasma and the windows must not
+# take, and Xvfb with python3-xlib for KWin's X11 backend, which draws where
+# its virtual one has no render node to take pictures with.
+KDE_PACKAGES="kwin-wayland kwin-style-breeze xwayland plasma-wayland-protocols libwayland-bin libwayland-dev
+libxkbcommon-dev pkgconf dbus-daemon python3-gi"
+kde_packages() {
+    . /etc/os-release
+    case ${VERSION_CODENAME:-} in
+    bookworm) echo "$KDE_PACKAGES" ;;
+    *) echo "$KDE_PACKAGES kde-style-breeze xvfb python3-xlib" ;;
+    esac
 }
 
 # Installs only what is missing, so a second run does no apt work at all;
@@ -149,6 +166,13 @@ gnome)     need qt6-wayland
                python3-gi gir1.2-gdkpixbuf-2.0 xdg-desktop-portal xdg-desktop-portal-gnome
            build default --target quenlo quenlo_icons quenlo_debian_files
            sh tests/gnome/run.sh "$QUENLO_BUILD_DIR" "${2:-}" ;;
+# The game on KWin, as Plasma's launcher starts it; the build is what
+# `cmake --install` puts on a desktop. As root, like gnome.
+kde)       need qt6-wayland
+           # shellcheck disable=SC2046
+           need --no-install-recommends $(kde_packages)
+           build default --target quenlo quenlo_icons quenlo_debian_files
+           sh tests/kde/run.sh "$QUENLO_BUILD_DIR" "${2:-}" ;;
 windows)   exec sh packaging/windows/build.sh ;;
 windows-reproduce) exec sh packaging/windows/reproduce.sh ;;
 windows-bench) exec sh packaging/windows/build.sh --bench ;;
@@ -159,5 +183,5 @@ serve)     need python3
            [ -n "$folder" ] && [ -d "$folder" ] || die "no web release here: sh quenlo.sh web makes one"
            exec python3 packaging/web/serve.py ${3:+--port "$3"} "$folder" ;;
 *)         die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | orca | bench | package | dist | distcheck |" \
-               "reproduce | gnome | windows | windows-reproduce | windows-bench | web | serve" ;;
+               "reproduce | gnome | kde | windows | windows-reproduce | windows-bench | web | serve" ;;
 esac

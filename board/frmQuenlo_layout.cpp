@@ -3,11 +3,13 @@
 
 #include "frmQuenlo.h"
 
+#include "fixedsize.h"
 #include "fonts.h"
 #include "gamebutton.h"
 #include "imagecell.h"
 #include "numtext.h"
 #include "place.h"
+#include "style.h"
 #include "timers.h"
 #include "windowrole.h"
 
@@ -122,9 +124,11 @@ void frmQuenlo::preload()
 
 void frmQuenlo::buildControls()
 {
+    platform::useWindowStyle();
     setWindowTitle(tr("クエンロゲーム"));
     setFont(platform::windowDefaultFont());
     setFixedSize(kClient);
+    platform::keepSizeFixed(this);
 
     timSlot = platform::makeTimer(this, 100);
     timLever = platform::makeTimer(this, 100);

@@ -19,6 +19,10 @@ bool desktopSessionFound();
 // asks Qt for the window system that platformRequest() gives, if any.
 void prepareDesktopSession(int argc, char *argv[]);
 
+// Whether XDG_CURRENT_DESKTOP names this desktop ("GNOME", "KDE"), alone or
+// in a list.
+bool currentDesktopIs(const char *name);
+
 // The QT_QPA_PLATFORM list to start with, or an empty one for Qt's own
 // choice. Reads the session's variables and the command line; the answer
 // depends on whether the Qt in use (or the release of Qt given) draws GNOME's

@@ -3,12 +3,14 @@
 
 #include "frmQuenlo.h"
 #include "module1.h"
+#include "fixedsize.h"
 #include "fonts.h"
 #include "gamebutton.h"
 #include "help.h"
 #include "numtext.h"
 #include "place.h"
 #include "radiokeys.h"
+#include "style.h"
 #include "windowrole.h"
 
 #include <QApplication>
@@ -63,9 +65,11 @@ frmTitle::frmTitle(QWidget *parent)
                           | Qt::WindowCloseButtonHint)
 {
     platform::presentAsWindow(this);
+    platform::useWindowStyle();
     setWindowTitle(tr("初期設定"));
     setFont(platform::windowDefaultFont());
     setFixedSize(kClient);
+    platform::keepSizeFixed(this);
     buildControls();
     help::answerHelpKey(this);
     load();
