@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "commandline.h"
 
+#include "console.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
@@ -87,14 +89,15 @@ QString helpText()
         "Qt の標準オプション（-platform、-display、-session、-style など）はそのまま Qt に渡します。\n");
     text += QStringLiteral(
         "\n"
-        "How to play and the keys / 遊び方とキー操作: man 6 quenlo\n"
-        "Home page / ホームページ: " QUENLO_HOMEPAGE "\n");
+        "How to play and the keys / 遊び方とキー操作: ");
+    text += platform::manualPointer();
+    text += QStringLiteral("\nHome page / ホームページ: " QUENLO_HOMEPAGE "\n");
     return text;
 }
 
 void print(std::FILE *to, const QString &text)
 {
-    std::fputs(text.toUtf8().constData(), to);
+    platform::writeText(to, text);
 }
 
 int usageError(const QString &error)

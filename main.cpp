@@ -6,6 +6,7 @@
 #include "frmTitle.h"
 #include "journal.h"
 #include "language.h"
+#include "lifetime.h"
 #include "toolkitguard.h"
 
 #include <QApplication>
@@ -44,12 +45,5 @@ int main(int argc, char *argv[])
     QApplication::setFont(platform::applicationFont());
 
     frmTitle::open();
-    const int rc = QApplication::exec();
-
-    // The quit button ends the loop with the settings window still open.
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows)
-        if (!w->parentWidget())
-            delete w;
-    return rc;
+    return platform::runUntilQuit();
 }

@@ -16,7 +16,12 @@
 #   sh quenlo.sh distcheck  the source release, unpacked without git, builds and tests offline
 #   sh quenlo.sh reproduce  two package builds in two places differ in no byte
 #   sh quenlo.sh windows    the Windows installer and zip, cross-built and tested under Wine
+#   sh quenlo.sh windows-reproduce  two Windows release builds in two places differ in no byte
+#   sh quenlo.sh windows-bench      the Windows row of the benchmark: the game and its plain-Qt copy under Wine
+#   sh quenlo.sh web        the web release: a folder of static files and its zip, tried in Chromium
+#   sh quenlo.sh serve [FOLDER] [PORT]  that folder at http://127.0.0.1:PORT/, to play in a browser
 #   sh quenlo.sh gnome      as root: the game on a headless GNOME Shell, read back from the shell
+#   sh quenlo.sh kde        as root: the game on a headless KWin (KDE Plasma), read back from KWin
 set -eu
 cd "$(dirname "$0")"
 
@@ -116,7 +121,20 @@ orca)      need_lists --no-install-recommends build runtime orca || die "the pac
 gnome)     need_lists build runtime recommends; need_lists --no-install-recommends gnome || die "the packages above could not be installed"
            build default --target quenlo quenlo_icons quenlo_debian_files
            sh tests/gnome/run.sh "$QUENLO_BUILD_DIR" "${2:-}" ;;
+# The game on KWin, as Plasma's launcher starts it; the build is what
+# `cmake --install` puts on a desktop. As root, like gnome.
+kde)       need_lists build runtime recommends; need_lists --no-install-recommends kde || die "the packages above could not be installed"
+           build default --target quenlo quenlo_icons quenlo_debian_files
+           sh tests/kde/run.sh "$QUENLO_BUILD_DIR" "${2:-}" ;;
 windows)   exec sh packaging/windows/build.sh ;;
+windows-reproduce) exec sh packaging/windows/reproduce.sh ;;
+windows-bench) exec sh packaging/windows/build.sh --bench ;;
+web)       exec sh packaging/web/build.sh ;;
+# The newest release folder `web` left here, unless one is named; a free port unless one is.
+serve)     need_lists serve
+           folder=${2:-$(ls -d quenlo-*-web 2>/dev/null | sort -V | tail -n 1)}
+           [ -n "$folder" ] && [ -d "$folder" ] || die "no web release here: sh quenlo.sh web makes one"
+           exec python3 packaging/web/serve.py ${3:+--port "$3"} "$folder" ;;
 *)         die "usage: sh quenlo.sh run | test | sanitize | fuzz | leaks | orca | bench | package | dist | distcheck |" \
-               "reproduce | gnome | windows" ;;
+               "reproduce | gnome | kde | windows | windows-reproduce | windows-bench | web | serve" ;;
 esac

@@ -136,7 +136,7 @@ ci_cpu() {
 
 ci_table() {
     echo
-    printf '%-15s %-8s %7s %7s %7s  %s\n' job result start time cpu reused
+    printf '%-18s %-8s %7s %7s %7s  %s\n' job result start time cpu reused
     passed=0 failed=0 skipped=0 cpu=0
     for j in $run; do
         state=$(ci_state "$j") start=- took=-
@@ -146,7 +146,7 @@ ci_table() {
             took=$(ci_clock $((end - $(cat "$ci_logs/$j.start"))))
         fi
         reused=$(sed -n 's/^reused: //p' "$ci_logs/$j.log" 2>/dev/null | sort -u | paste -sd ';' - | sed 's/;/; /g')
-        printf '%-15s %-8s %7s %7s %7s  %s\n' "$j" "$state" "$start" "$took" "$(ci_cpu "$j")" "${reused:--}"
+        printf '%-18s %-8s %7s %7s %7s  %s\n' "$j" "$state" "$start" "$took" "$(ci_cpu "$j")" "${reused:--}"
         cpu=$((cpu + $(ci_seconds "$j" || echo 0) + 0))
         case $state in passed) passed=$((passed + 1)) ;; failed | stopped) failed=$((failed + 1)) ;; *) skipped=$((skipped + 1)) ;; esac
     done

@@ -3,10 +3,13 @@
 
 #include "frmQuenlo.h"
 
+#include "fixedsize.h"
 #include "fonts.h"
 #include "gamebutton.h"
 #include "imagecell.h"
+#include "numtext.h"
 #include "place.h"
+#include "style.h"
 #include "timers.h"
 #include "windowrole.h"
 
@@ -16,8 +19,6 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QTimer>
-
-#include <limits>
 
 #include "ball.xpm"
 #include "bonus.xpm"
@@ -123,9 +124,11 @@ void frmQuenlo::preload()
 
 void frmQuenlo::buildControls()
 {
+    platform::useWindowStyle();
     setWindowTitle(tr("クエンロゲーム"));
     setFont(platform::windowDefaultFont());
     setFixedSize(kClient);
+    platform::keepSizeFixed(this);
 
     timSlot = platform::makeTimer(this, 100);
     timLever = platform::makeTimer(this, 100);
@@ -188,7 +191,7 @@ void frmQuenlo::buildControls()
     txtShotTama = placed(new QLineEdit(QStringLiteral("1"), this), kTxtShotTama, "txtShotTama");
     txtShotTama->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     txtShotTama->setFont(platform::typedTextFont());
-    txtShotTama->setMaxLength(std::numeric_limits<int>::max());
+    txtShotTama->setMaxLength(platform::kStakeTextLimit);
     cmdTamaPlusMinus[0] = placed(new platform::GameButton(QStringLiteral("+"), this), kPlus, "cmdTamaPlusMinus(0)");
     cmdTamaPlusMinus[1] = placed(new platform::GameButton(QStringLiteral("-"), this), kMinus, "cmdTamaPlusMinus(1)");
 

@@ -2,7 +2,9 @@
 #include "help.h"
 
 #include "helpwindow.h"
+#include "place.h"
 
+#include <QApplication>
 #include <QKeySequence>
 #include <QPointer>
 #include <QShortcut>
@@ -20,8 +22,11 @@ QPointer<HelpWindow> &current()
 void show()
 {
     if (!current()) {
+        // The window whose key asked for it stays in sight beside it.
+        const QWidget *asking = QApplication::activeWindow();
         current() = new HelpWindow;
-        current()->show();
+        platform::placeBeside(current(), asking);
+        platform::showWindow(current());
     } else {
         current()->raise();
     }

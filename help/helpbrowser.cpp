@@ -116,6 +116,13 @@ void HelpBrowser::keyPressEvent(QKeyEvent *e)
         goToHeading(modifiers == Qt::NoModifier);
         return;
     }
+    // Without a caret the page itself goes to its start or its end; with one,
+    // the caret does (Qt's own move).
+    if (!m_followsCaret && (e->matches(QKeySequence::MoveToStartOfDocument) || e->matches(QKeySequence::MoveToEndOfDocument))) {
+        QScrollBar *bar = verticalScrollBar();
+        bar->setValue(e->matches(QKeySequence::MoveToStartOfDocument) ? bar->minimum() : bar->maximum());
+        return;
+    }
     if (m_followsCaret && modifiers == Qt::NoModifier) {
         switch (e->key()) {
         case Qt::Key_Down: moveCaretByLines(1); return;

@@ -53,6 +53,8 @@ public:
     void removeSelection(int) override { setCursorPosition(cursorPosition()); }
 
     // --- the text, a visual line being a line as the page wraps it
+    // (the widget's text(Text) stays: the page's name and description are its own)
+    using QAccessibleWidget::text;
     int characterCount() const override { return page()->document()->characterCount() - 1; }
     QString text(int start, int end) const override
     {

@@ -98,6 +98,7 @@ QString document()
         "<h3>この遊び方</h3>"
         "<ul id=\"keys-help\">"
         "<li><kbd>↑</kbd> <kbd>↓</kbd> <kbd>Page Up</kbd> <kbd>Page Down</kbd>：読み進めます。</li>"
+        "<li><kbd>Ctrl+Home</kbd>、<kbd>Ctrl+End</kbd>：最初、最後へ移ります。</li>"
         "<li><kbd>H</kbd>、<kbd>Shift+H</kbd>：次の見出し、前の見出しへ移ります。</li>"
         "<li><kbd>Esc</kbd>：閉じます。</li>"
         "</ul>"

@@ -9,6 +9,7 @@
 
 #include <QKeySequence>
 #include <QShortcut>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace help {
@@ -46,9 +47,14 @@ HelpWindow::HelpWindow(QWidget *parent)
     m_browser->setFrameShape(QFrame::NoFrame);
     m_browser->document()->setDocumentMargin(kMargin);
     m_browser->setTabChangesFocus(true);
-    // Key names in the game's face, set off in bold rather than a typewriter face.
-    m_browser->document()->setDefaultStyleSheet(QStringLiteral("kbd { font-family: \"%1\"; font-weight: bold; }")
-                                                   .arg(text.family()));
+    // Key names in the game's face, set off in bold rather than a typewriter
+    // face: every face of the text, in its order, so that a system without
+    // the first still draws them in the next gothic and not in Qt's default.
+    QStringList faces;
+    for (const QString &face : text.families())
+        faces << u'"' + face + u'"';
+    m_browser->document()->setDefaultStyleSheet(
+        QStringLiteral("kbd { font-family: %1; font-weight: bold; }").arg(faces.join(QStringLiteral(", "))));
     m_browser->setHtml(document());
     m_browser->setAccessibleName(windowTitle());
 

@@ -15,10 +15,12 @@ namespace {
 
 bool isGnome()
 {
-    // "GNOME", or a list such as "ubuntu:GNOME" or "GNOME-Classic:GNOME".
-    const QList<QByteArray> desktops = qgetenv("XDG_CURRENT_DESKTOP").split(':');
-    return std::any_of(desktops.begin(), desktops.end(),
-                       [](const QByteArray &d) { return d.compare("GNOME", Qt::CaseInsensitive) == 0; });
+    return currentDesktopIs("GNOME");
+}
+
+bool isPlasma()
+{
+    return currentDesktopIs("KDE");
 }
 
 bool namesPlatform(int argc, char *argv[])
@@ -45,11 +47,31 @@ bool qtDrawsGnomeTitleBars(const QVersionNumber &qt)
     return qt >= QVersionNumber(6, 8);
 }
 
+// KWin draws the title bars on Wayland too, but learns that a box is modal
+// only from xdg_dialog_v1, which Qt's Wayland plugin speaks from 6.8 on.
+// Before that KWin has the box as a plain window beside the one it blocks: a
+// click on the board takes the keyboard from the box, and the box's title
+// bar can minimise it alone. Through XWayland KWin reads the box's modal
+// state and keeps it over its window with the keyboard.
+bool qtTellsPlasmaOfModalBoxes(const QVersionNumber &qt)
+{
+    return qt >= QVersionNumber(6, 8);
+}
+
 } // namespace
+
+bool currentDesktopIs(const char *name)
+{
+    // One name, or a list such as "ubuntu:GNOME" or "GNOME-Classic:GNOME".
+    const QList<QByteArray> desktops = qgetenv("XDG_CURRENT_DESKTOP").split(':');
+    return std::any_of(desktops.begin(), desktops.end(),
+                       [name](const QByteArray &d) { return d.compare(name, Qt::CaseInsensitive) == 0; });
+}
 
 bool desktopSessionFound()
 {
-#ifdef Q_OS_WIN
+    // Windows always has its desktop, and a page its browser.
+#if defined(Q_OS_WIN) || defined(Q_OS_WASM)
     return true;
 #else
     return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -69,9 +91,11 @@ QByteArray platformRequest(int argc, char *argv[], const QVersionNumber &qt)
     // Qt itself starts on Wayland wherever either says the session is Wayland.
     const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
     // No DISPLAY, no XWayland to ask; with one that does not answer, Qt goes on to Wayland.
-    if (!wayland || !qEnvironmentVariableIsSet("DISPLAY") || !isGnome() || qtDrawsGnomeTitleBars(qt))
+    if (!wayland || !qEnvironmentVariableIsSet("DISPLAY"))
         return {};
-    return QByteArrayLiteral("xcb;wayland");
+    if ((isGnome() && !qtDrawsGnomeTitleBars(qt)) || (isPlasma() && !qtTellsPlasmaOfModalBoxes(qt)))
+        return QByteArrayLiteral("xcb;wayland");
+    return {};
 }
 
 void prepareDesktopSession(int argc, char *argv[])

@@ -8,7 +8,8 @@
 // and the window system Qt is asked for.
 namespace platform {
 
-// Whether the game may open a window here: Windows always has its desktop; on
+// Whether the game may open a window here: Windows always has its desktop, and
+// the web its page; on
 // X11 and Wayland one is named by DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM.
 bool desktopSessionFound();
 
@@ -17,6 +18,10 @@ bool desktopSessionFound();
 // the entry's name and icon; on Wayland this is the window's app id. Then
 // asks Qt for the window system that platformRequest() gives, if any.
 void prepareDesktopSession(int argc, char *argv[]);
+
+// Whether XDG_CURRENT_DESKTOP names this desktop ("GNOME", "KDE"), alone or
+// in a list.
+bool currentDesktopIs(const char *name);
 
 // The QT_QPA_PLATFORM list to start with, or an empty one for Qt's own
 // choice. Reads the session's variables and the command line; the answer

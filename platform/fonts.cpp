@@ -19,10 +19,20 @@ const QString kMeiryo = QStringLiteral("メイリオ");
 // the one every Windows lists it under, whatever its display language; then
 // MS UI Gothic, drawn as MS PGothic, or Meiryo UI beside Meiryo, which come
 // with the Japanese fonts; then Yu Gothic UI, which every Windows 10 and 11
-// has. Elsewhere the free faces below are the system's.
+// has. A browser lends a page none of its faces: the web build carries its
+// own, IPAPGothic cut to the characters the game writes, under a name of its
+// own as the face's licence asks of a changed copy. Elsewhere the free faces
+// below are the system's.
 QStringList systemGothics(const QString &face)
 {
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WASM)
+    Q_UNUSED(face);
+    static const QStringList carried = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/QuenloGothic.ttf"));
+        return QFontDatabase::applicationFontFamilies(id);
+    }();
+    return carried;
+#elif defined(Q_OS_WIN)
     const QString yu = QStringLiteral("Yu Gothic UI");
     if (face == kMeiryo)
         return {QStringLiteral("Meiryo"), QStringLiteral("Meiryo UI"), yu};
@@ -67,6 +77,20 @@ void settleStrategy(QFont &f)
         f.setStyleStrategy(QFont::NoFontMerging);
 }
 
+// The faces of a list the system has, in their order; the whole list where it
+// has none. The face drawn is the same, but a font that names faces the
+// system lacks has each looked for again, with its fallbacks, whenever it is
+// first drawn: 6 ms of the settings window's start under Wine, which has
+// none of Windows' own gothics.
+QStringList present(const QStringList &faces)
+{
+    QStringList found;
+    for (const QString &face : faces)
+        if (installed(face))
+            found << face;
+    return found.isEmpty() ? faces : found;
+}
+
 } // namespace
 
 void installFontSubstitutions()
@@ -78,7 +102,7 @@ void installFontSubstitutions()
 QFont windowDefaultFont()
 {
     QFont f;
-    f.setFamilies(gothicsFor({}));
+    f.setFamilies(present(gothicsFor({})));
     f.setPointSizeF(9);
     settleStrategy(f);
     return f;
@@ -105,7 +129,7 @@ QFont layoutFont(const QString &face, qreal points, bool bold, bool italic)
     // settings title alone. Naming the substitutes straight away skips it.
     const QStringList substitutes = QFont::substitutes(face);
     QFont f;
-    f.setFamilies(substitutes.isEmpty() || installed(face) ? QStringList{face} : substitutes);
+    f.setFamilies(substitutes.isEmpty() || installed(face) ? QStringList{face} : present(substitutes));
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setItalic(italic);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "messagebox.h"
+#include "boxfocus.h"
 #include "fonts.h"
 
 #include <QAbstractButton>
@@ -54,7 +55,11 @@ MsgAnswer messageBox(QWidget *parent, const QString &text, MsgButtons buttons, M
     if (QAbstractButton *ok = box->button(QMessageBox::Ok))
         ok->setText(QCoreApplication::translate("MessageBox", "OK"));
     box->setAccessibleDescription(spokenText(text, heardFirst));
-    const int chosen = box->exec();
+    int chosen = 0;
+    {
+        const BoxKeyboard keyboard(parent);
+        chosen = box->exec();
+    }
     delete box.data();
     if (buttons == MsgButtons::Ok)
         return MsgAnswer::Ok;

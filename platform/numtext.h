@@ -15,6 +15,13 @@ namespace platform {
 // before narrowing.
 std::int64_t numberFromText(const QString &text);
 
+// The longest text the stake box holds: the limit Windows' own single-line
+// text box has (and Qt's line edit, by default). It holds every stake's
+// digits, sign and fraction many times over, so no text the rules can read
+// differs from its cut; a paste past it is cut there, as the box then shows,
+// instead of laid out whole again at every focus change.
+inline constexpr int kStakeTextLimit = 32767;
+
 // Decimal, minus sign when negative, no leading blank.
 QString textFromNumber(std::int64_t n);
 

@@ -3,12 +3,14 @@
 
 #include "frmQuenlo.h"
 #include "module1.h"
+#include "fixedsize.h"
 #include "fonts.h"
 #include "gamebutton.h"
 #include "help.h"
 #include "numtext.h"
 #include "place.h"
 #include "radiokeys.h"
+#include "style.h"
 #include "windowrole.h"
 
 #include <QApplication>
@@ -63,9 +65,11 @@ frmTitle::frmTitle(QWidget *parent)
                           | Qt::WindowCloseButtonHint)
 {
     platform::presentAsWindow(this);
+    platform::useWindowStyle();
     setWindowTitle(tr("初期設定"));
     setFont(platform::windowDefaultFont());
     setFixedSize(kClient);
+    platform::keepSizeFixed(this);
     buildControls();
     help::answerHelpKey(this);
     load();
@@ -75,7 +79,7 @@ frmTitle *frmTitle::open()
 {
     auto *w = new frmTitle;
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
+    platform::showWindow(w);
     return w;
 }
 
@@ -150,7 +154,7 @@ void frmTitle::cmdPlay_Click()
     auto *board = new frmQuenlo;
     board->setAttribute(Qt::WA_DeleteOnClose);
     connect(board, &frmQuenlo::unloaded, &frmTitle::open);
-    board->show();
+    platform::showWindow(board);
     close();
 }
 

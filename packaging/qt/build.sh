@@ -4,6 +4,7 @@
 # version the host's Qt comes from (with Debian's patches, its security fixes
 # among them), built once a machine and kept; prints the folder it is in.
 #   sh packaging/qt/build.sh TARGET        (windows; on Debian 13)
+#   sh packaging/qt/build.sh --source      the folder of Debian's source alone
 # Its configure line is TARGET.options with features.options, the parts of
 # Qt the game never uses, which every target leaves out; a change to either,
 # to the source version, the compiler or the target's toolchain file builds
@@ -12,6 +13,7 @@
 #                          each target its own, QUENLO_<TARGET>_CACHE (QUENLO_WEB_CACHE)
 #   QUENLO_QT_SOURCE       where Debian's source is kept, unpacked once for
 #                          every target (/var/cache/quenlo/qt-source)
+#   QUENLO_QT_JOBS         how many compilers at once (every core)
 # Both fall back on ~/.cache/quenlo where the machine's cache cannot be written.
 set -eu
 cd "$(dirname "$0")/../.."
@@ -29,22 +31,18 @@ cache_dir() {
 }
 
 case $target in
+--source) ;;
 windows)
     cache=$(cache_dir "${QUENLO_WINDOWS_CACHE:-}" windows)
     toolchain=packaging/windows/mingw64.cmake
     compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
     # Qt's own toolchain file names this one: it lives beside the Qt.
     cmake_options() { echo "-DCMAKE_TOOLCHAIN_FILE=$1/$(basename "$toolchain")"; } ;;
-*)  echo "usage: sh packaging/qt/build.sh windows" >&2; exit 2 ;;
+*)  echo "usage: sh packaging/qt/build.sh windows | --source" >&2; exit 2 ;;
 esac
 sources=$(cache_dir "${QUENLO_QT_SOURCE:-}" qt-source)
 
-# An options file: its words, less the comments.
-options() { sed 's/#.*//' "$@" | tr -s ' \t\n' '   ' | sed 's/^ //; s/ $//'; }
-configure_options="$(options $here/$target.options) $(options $here/features.options)"
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
-key=$( { echo "$qt_version"; echo "$configure_options"; cat "$toolchain"; echo "$compiler"; } | sha256sum | cut -c 1-12)
-qt=$cache/qt6-base-$qt_version-$key
 
 # A folder is used only when every file is as it was written; else made anew.
 intact() { [ -f "$1/quenlo-manifest.sha256" ] && (cd "$1" && sha256sum --quiet --strict -c quenlo-manifest.sha256) >/dev/null 2>&1; }
@@ -87,6 +85,18 @@ source_tree() {
     exec 8>&-
 }
 
+if [ "$target" = --source ]; then
+    source_tree
+    echo "$src"
+    exit 0
+fi
+
+# An options file: its words, less the comments.
+options() { sed 's/#.*//' "$@" | tr -s ' \t\n' '   ' | sed 's/^ //; s/ $//'; }
+configure_options="$(options $here/$target.options) $(options $here/features.options)"
+key=$( { echo "$qt_version"; echo "$configure_options"; cat "$toolchain"; echo "$compiler"; } | sha256sum | cut -c 1-12)
+qt=$cache/qt6-base-$qt_version-$key
+
 build() {
     source_tree
     work=$(mktemp -d /var/tmp/quenlo-qt.XXXXXX)
@@ -98,12 +108,10 @@ build() {
         $(cmake_options "$qt") -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         >"$work/configure.log" 2>&1) || { tail -n 40 "$work/configure.log" >&2; die "Qt's configure failed"; }
     say "configured; building"
-    (cd "$work" && cmake --build . --parallel "$(nproc)" >"$work/build.log" 2>&1 && cmake --install . >>"$work/build.log" 2>&1) ||
+    (cd "$work" && cmake --build . --parallel "${QUENLO_QT_JOBS:-$(nproc)}" >"$work/build.log" 2>&1 && cmake --install . >>"$work/build.log" 2>&1) ||
         { grep -B2 -A12 -m3 'error:\|FAILED' "$work/build.log" >&2 || tail -n 40 "$work/build.log" >&2; die "Qt's build failed"; }
-    # The LGPL and the GPL travel with the libraries; what the game's notice
-    # says of their source, CMake reads from quenlo-qt.cmake.
-    mkdir -p "$qt/licences"
-    cp "$src/LICENSES/LGPL-3.0-only.txt" "$src/LICENSES/GPL-3.0-only.txt" "$qt/licences/"
+    # What a release's notice says of where this Qt comes from, CMake reads
+    # from quenlo-qt.cmake.
     cat >"$qt/quenlo-qt.cmake" <<EOF
 # Written by packaging/qt/build.sh: where this Qt comes from.
 set(QUENLO_QT_SOURCE_VERSION "$qt_version")

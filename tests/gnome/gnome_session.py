@@ -27,58 +27,19 @@ import gi
 
 gi.require_version("GdkPixbuf", "2.0")
 from gi.repository import GdkPixbuf, Gio, GLib  # noqa: E402
+from session_checks import call, check, dbus, finish, say, wait  # noqa: E402
 
 APP_ID = "org.quenlo.quenlo.desktop"
 SETTINGS = (310, 255)
 BOARD = (313, 438)
 
 KEY = {"Tab": 0xFF09, "space": 0x20, "Return": 0xFF0D, "9": 0x39, "Shift_L": 0xFFE1,
-       "Alt_L": 0xFFE9, "F4": 0xFFC1}
+       "Alt_L": 0xFFE9, "F4": 0xFFC1, "Super_L": 0xFFEB, "Up": 0xFF52}
 BTN_LEFT = 0x110
 X11 = 1  # Meta.WindowClientType
 
 prefix, probe_dir, out_dir = sys.argv[1:4]
 os.makedirs(out_dir, exist_ok=True)
-bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-failures = []
-log_lines = []
-
-
-def say(text):
-    print(text, flush=True)
-    log_lines.append(text)
-
-
-def check(ok, what):
-    say(("ok    " if ok else "FAIL  ") + what)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def call(name, path, iface, method, args=None, reply=None, timeout=20000):
-    r = bus.call_sync(name, path, iface, method, args, GLib.VariantType(reply) if reply else None,
-                      Gio.DBusCallFlags.NONE, timeout, None)
-    return r.unpack() if r is not None else None
-
-
-def dbus(method, *args, sig=""):
-    reply = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-                 GLib.Variant("(%s)" % sig, args) if sig else None)
-    return reply[0] if reply else None
-
-
-def wait(what, test, seconds=30):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = test()
-        if value:
-            return value
-        ctx = GLib.MainContext.default()
-        while ctx.pending():
-            ctx.iteration(False)
-        time.sleep(0.05)
-    raise TimeoutError(what)
 
 
 # The shell, with the probe, as the unprivileged player's session.
@@ -248,7 +209,7 @@ class Input:
             self._call("NotifyKeyboardKeysym", GLib.Variant("(ub)", (KEY[h], False)))
         time.sleep(0.06)
 
-    def click(self, x, y):
+    def click(self, x, y, times=1):
         # Relative motion needs no screen cast stream; steer until the pointer is there.
         for _ in range(5):
             px, py = evaluate("global.get_pointer().slice(0, 2)")
@@ -256,9 +217,10 @@ class Input:
                 break
             self._call("NotifyPointerMotionRelative", GLib.Variant("(dd)", (x - px, y - py)))
             time.sleep(0.05)
-        for state in (True, False):
-            self._call("NotifyPointerButton", GLib.Variant("(ib)", (BTN_LEFT, state)))
-            time.sleep(0.05)
+        for _ in range(times):
+            for state in (True, False):
+                self._call("NotifyPointerButton", GLib.Variant("(ib)", (BTN_LEFT, state)))
+                time.sleep(0.05)
 
     def stop(self):
         self._call("Stop")
@@ -368,6 +330,17 @@ try:
     shot = screenshot("%s-board.png" % tag)
     board_bar = bar_height(b, BOARD)
     board = look_at_window("board", bid, b, "クエンロゲーム", BOARD, shot, board_bar, native)
+    # Whatever the desktop offers, the fixed-size board keeps its size: a
+    # double-click on its title bar (Qt 6.8's own bar maximises on one), and
+    # the keyboard's maximise.
+    for how, do in (("a double-click on the title bar",
+                     lambda: keys.click(board["x"] + board["w"] // 2, board["y"] + board_bar // 2, times=2)),
+                    ("Super+Up", lambda: keys.key("Up", "Super_L"))):
+        do()
+        time.sleep(0.6)
+        now = place_of(bid)
+        check([now[k] for k in "wh"] == [board[k] for k in "wh"],
+              "board: %s leaves its frame %d x %d (now %d x %d)" % (how, board["w"], board["h"], now["w"], now["h"]))
     # A stake above the stock: the launch is refused in a box.
     keys.key("Tab")
     keys.key("9")
@@ -447,9 +420,4 @@ for label, extra, args, expected in rows:
 keys.stop()
 shell.terminate()
 shell.wait(10)
-with open(os.path.join(out_dir, "report.txt"), "w") as f:
-    f.write("\n".join(log_lines) + "\n")
-if failures:
-    print("gnome: %d check(s) failed on GNOME Shell %s" % (len(failures), shell_version), file=sys.stderr)
-    sys.exit(1)
-print("gnome: every check passed on GNOME Shell %s" % shell_version)
+finish(os.path.join(out_dir, "report.txt"), "gnome", "GNOME Shell %s" % shell_version)

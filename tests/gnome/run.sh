@@ -8,6 +8,7 @@
 #   sh tests/gnome/run.sh BUILD_DIR [OUT_DIR]     OUT_DIR keeps the screenshots and logs
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../player.sh"
 build=$(cd "$1" && pwd)
 out=${2:-}
 user=quenlo-gnome
@@ -23,22 +24,12 @@ trap 'exit 130' INT TERM HUP
 
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 mkdir -p "$scratch/home" "$scratch/run" "$scratch/out"
-cp "$here/gnome_session.py" "$here/probe/"*.js "$scratch/"
+cp "$here/../session_checks.py" "$here/gnome_session.py" "$here/probe/"*.js "$scratch/"
 chmod 700 "$scratch/run"
 chmod 755 "$scratch"
 
 # GNOME Shell refuses to run as root; the player is a user of their own.
-as_user=
-if [ "$(id -u)" = 0 ]; then
-    getent passwd "$user" >/dev/null ||
-        useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
-    chown -R "$user:" "$scratch"
-    # Mutter serves XWayland there and wants it as a booted system has it:
-    # root's, sticky and writable by all. A bare root may lack it.
-    [ -d /tmp/.X11-unix ] && [ "$(stat -c %u%a /tmp/.X11-unix)" = 01777 ] ||
-        install -d -o root -g root -m 1777 /tmp/.X11-unix
-    as_user="runuser -u $user --"
-fi
+as_player "$user" "$scratch"
 
 $as_user dbus-daemon --config-file=/usr/share/dbus-1/session.conf --address="unix:path=$scratch/sysbus" \
     --fork --print-pid >"$scratch/sysbus.pid"

@@ -37,6 +37,7 @@ done <<EOF
 -h|0|out|使い方: quenlo [オプション]
 --help|0|out|  -v, --version  show the version and exit
 --help|0|out|Home page / ホームページ: $homepage
+--help|0|out|How to play and the keys / 遊び方とキー操作: man 6 quenlo
 --version|0|out=|quenlo $version
 -v|0|out=|quenlo $version
 -version|0|out=|quenlo $version

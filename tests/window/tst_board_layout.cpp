@@ -109,7 +109,7 @@ void BoardLayout::controls()
         QCOMPARE(e->text(), caption);
         QCOMPARE(int(e->alignment() & Qt::AlignHorizontal_Mask), halign);
         QVERIFY(e->hasFrame());
-        QVERIFY(e->maxLength() > 1'000'000); // no length limit worth the name
+        QCOMPARE(e->maxLength(), 32767); // Windows' own text box holds no more
     } else {
         auto *p = qobject_cast<platform::GameButton *>(w);
         QVERIFY(p);

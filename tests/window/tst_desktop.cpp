@@ -7,6 +7,7 @@
 #include "fonts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -32,6 +33,15 @@ bool hasPlugin(const QString &folder, const QString &pattern)
 bool qtShipsGnomeDecoration()
 {
     return hasPlugin(QStringLiteral("wayland-decoration-client"), QStringLiteral("*adwaita*"));
+}
+
+// Qt's Wayland client tells the compositor that a box is modal where its
+// xdg-shell plugin speaks xdg_dialog_v1, whose interface name it then holds.
+bool qtSpeaksXdgDialog()
+{
+    QFile plugin(QLibraryInfo::path(QLibraryInfo::PluginsPath)
+                 + QStringLiteral("/wayland-shell-integration/libxdg-shell.so"));
+    return plugin.open(QIODevice::ReadOnly) && plugin.readAll().contains("xdg_wm_dialog_v1");
 }
 
 // Sets the session's variables, NAME=VALUE, the others unset, and builds an argv.
@@ -81,6 +91,8 @@ private slots:
     void platformRequest();
     void everyQtBeforeSixEightGoesThroughXWaylandOnGnome_data();
     void everyQtBeforeSixEightGoesThroughXWaylandOnGnome();
+    void platformRequestOnPlasma_data();
+    void platformRequestOnPlasma();
     void titlesDrawnInAFaceWithoutKana_data();
     void titlesDrawnInAFaceWithoutKana();
 
@@ -131,9 +143,6 @@ void tst_desktop::platformRequest_data()
                                         << QByteArrayList{} << true;
     QTest::newRow("GNOME on X11") << QByteArrayList{"XDG_CURRENT_DESKTOP=GNOME", "XDG_SESSION_TYPE=x11", "DISPLAY=:0"}
                                   << QByteArrayList{} << false;
-    QTest::newRow("KDE on Wayland") << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "XDG_SESSION_TYPE=wayland",
-                                                      "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"}
-                                    << QByteArrayList{} << false;
     QTest::newRow("a desktop named like GNOME") << QByteArrayList{"XDG_CURRENT_DESKTOP=GNOME-Flashback",
                                                                   "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"}
                                                 << QByteArrayList{} << false;
@@ -194,6 +203,45 @@ void tst_desktop::everyQtBeforeSixEightGoesThroughXWaylandOnGnome()
         {"XDG_CURRENT_DESKTOP=GNOME", "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"}, words);
     QCOMPARE(platform::platformRequest(int(words.size()), argv.data(), qt),
              QByteArray(xwaylandFirst ? "xcb;wayland" : ""));
+}
+
+void tst_desktop::platformRequestOnPlasma_data()
+{
+    QTest::addColumn<QByteArrayList>("environment"); // NAME=VALUE, the rest unset
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<bool>("xwaylandFirst"); // where Qt's Wayland client tells KWin of no modal box
+
+    const QByteArrayList plasma{"XDG_CURRENT_DESKTOP=KDE", "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0",
+                                "DISPLAY=:1"};
+    QTest::newRow("Plasma on Wayland") << plasma << QByteArrayList{} << true;
+    QTest::newRow("Plasma with WAYLAND_DISPLAY alone")
+        << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:1"} << QByteArrayList{}
+        << true;
+    QTest::newRow("Plasma on X11") << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "XDG_SESSION_TYPE=x11", "DISPLAY=:0"}
+                                   << QByteArrayList{} << false;
+    QTest::newRow("Plasma without XWayland")
+        << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0"}
+        << QByteArrayList{} << false;
+    QTest::newRow("the player's QT_QPA_PLATFORM") << plasma + QByteArrayList{"QT_QPA_PLATFORM=wayland"}
+                                                  << QByteArrayList{} << false;
+    QTest::newRow("the player's -platform") << plasma << QByteArrayList{"-platform", "wayland"} << false;
+    QTest::newRow("a desktop named like KDE") << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE-Neon",
+                                                                "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:1"}
+                                              << QByteArrayList{} << false;
+}
+
+void tst_desktop::platformRequestOnPlasma()
+{
+    QFETCH(QByteArrayList, environment);
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(bool, xwaylandFirst);
+    QByteArrayList words{"quenlo"};
+    words += arguments;
+    std::vector<char *> argv = session(environment, words);
+    if (xwaylandFirst && !hasPlugin(QStringLiteral("platforms"), QStringLiteral("*wayland*")))
+        QSKIP("Qt's Wayland plugin (qt6-wayland) is not installed: whether it tells KWin of modal boxes is unknown");
+    const QByteArray expected = xwaylandFirst && !qtSpeaksXdgDialog() ? "xcb;wayland" : "";
+    QCOMPARE(platform::platformRequest(int(words.size()), argv.data()), expected);
 }
 
 void tst_desktop::titlesDrawnInAFaceWithoutKana_data()

@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QRegularExpression>
 #include <QAbstractTextDocumentLayout>
@@ -104,6 +105,8 @@ Key keyNamed(const QString &name)
         {QStringLiteral("F1"), {Qt::Key_F1, Qt::NoModifier, {}}},
         {QStringLiteral("Page Up"), {Qt::Key_PageUp, Qt::NoModifier, {}}},
         {QStringLiteral("Page Down"), {Qt::Key_PageDown, Qt::NoModifier, {}}},
+        {QStringLiteral("Ctrl+Home"), {Qt::Key_Home, Qt::ControlModifier, {}}},
+        {QStringLiteral("Ctrl+End"), {Qt::Key_End, Qt::ControlModifier, {}}},
         {QStringLiteral("H"), {Qt::Key_H, Qt::NoModifier, QStringLiteral("h")}},
         {QStringLiteral("Shift+H"), {Qt::Key_H, Qt::ShiftModifier, QStringLiteral("H")}},
     };
@@ -138,7 +141,7 @@ const std::map<QString, std::set<QString>> &handledKeys()
         {QStringLiteral("keys-settings"), {"Tab", "Shift+Tab", "←", "→", "↑", "↓", "Space", "Enter", "F1"}},
         {QStringLiteral("keys-board"), {"Tab", "Shift+Tab", "←", "→", "↑", "↓", "Space", "Enter", "0", "9", "F1"}},
         {QStringLiteral("keys-box"), {"Enter", "Space", "Esc"}},
-        {QStringLiteral("keys-help"), {"↑", "↓", "Page Up", "Page Down", "H", "Shift+H", "Esc"}},
+        {QStringLiteral("keys-help"), {"↑", "↓", "Page Up", "Page Down", "Ctrl+Home", "Ctrl+End", "H", "Shift+H", "Esc"}},
     };
     return keys;
 }
@@ -209,6 +212,7 @@ private slots:
     void oneDocumentWithHeadings_data();
     void oneDocumentWithHeadings();
     void bothLanguagesListTheSameKeys();
+    void keyNamesKeepEveryFaceOfTheText();
     void listedKeysAreTheHandledKeys_data();
     void listedKeysAreTheHandledKeys();
     void listedKeyWorks_data();
@@ -294,6 +298,12 @@ void tst_help::f1OpensOneWindow()
     QVERIFY(!h->isModal());
     QCOMPARE(openHelpWindows(), 1);
     QVERIFY(QTest::qWaitForWindowActive(h));
+    // Beside the window that asked, on its screen: neither hides the other.
+    QVERIFY2(!h->frameGeometry().intersects(window->frameGeometry()),
+             qPrintable(QStringLiteral("the help at %1,%2 %3x%4 covers its window")
+                            .arg(h->frameGeometry().x()).arg(h->frameGeometry().y())
+                            .arg(h->frameGeometry().width()).arg(h->frameGeometry().height())));
+    QVERIFY(window->screen()->availableGeometry().contains(h->frameGeometry()));
 
     // Back in the game window, F1 again raises the same one.
     window->activateWindow();
@@ -738,16 +748,44 @@ void tst_help::listedKeyWorks()
                 QVERIFY(bar->value() > 0);
             return;
         }
-        const bool down = key.key == Qt::Key_Down || key.key == Qt::Key_PageDown;
+        const bool down = key.key == Qt::Key_Down || key.key == Qt::Key_PageDown || key.key == Qt::Key_End;
         if (!down)
             bar->setValue(bar->maximum());
         const int from = bar->value();
         QCOMPARE(from, down ? 0 : bar->maximum());
         press(text, key);
         QVERIFY(down ? bar->value() > from : bar->value() < from);
+        // The start and the end of the page, whatever lies between.
+        if (key.key == Qt::Key_Home || key.key == Qt::Key_End)
+            QCOMPARE(bar->value(), down ? bar->maximum() : 0);
     } else {
         QFAIL("a list of keys no test knows");
     }
+}
+
+// A key name names every face of the page's text, in its order: named by its
+// first face alone, it fell back on Qt's default (a serif) wherever the
+// system lacks that face.
+void tst_help::keyNamesKeepEveryFaceOfTheText()
+{
+    frmTitle::open();
+    help::show();
+    QTextBrowser *text = helpText();
+    QVERIFY(text);
+    const QStringList faces = text->font().families();
+    QVERIFY(!faces.isEmpty());
+    int keys = 0;
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.text() != u"Esc" && f.text() != u"Page Down")
+                continue;
+            ++keys;
+            QCOMPARE(f.charFormat().fontFamilies().toStringList(), faces);
+            QCOMPARE(f.charFormat().fontWeight(), int(QFont::Bold));
+        }
+    }
+    QVERIFY(keys >= 3);
 }
 
 // ------------------------------------------------------------ a reader

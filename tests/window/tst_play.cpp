@@ -6,6 +6,7 @@
 #include "module1.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -44,6 +45,8 @@ private slots:
     void stakeButtons_data();
     void stakeButtons();
     void launchChecks_data();
+    void typedIntoTheStakeBox_data();
+    void typedIntoTheStakeBox();
     void launchChecks();
     void refusedLaunchKeepsItsPower();
     void settlement_data();
@@ -591,6 +594,58 @@ void Play::launchChecks()
         QCOMPARE(int(ui->state().tama), 10); // not taken at launch
         flyToRest(board);
         QCOMPARE(int(ui->state().tama), 10 - stake);
+    }
+}
+
+// What the player types or pastes into the stake box. "+" and "-" are signs
+// there, as in any text box: the rules read "-5" as a stake below one ball
+// and "+3" as 3, and the buttons beside the box step the stake. A paste past
+// what Windows' own text box holds is cut there.
+void Play::typedIntoTheStakeBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("stake"); // 0: refused
+    QTest::addColumn<QString>("message");
+    const QString low = QStringLiteral("打つ玉は0個以下にはできません！");
+    const QString high = QStringLiteral("持っている玉以上を打つことはできません！");
+    const QString million(1'000'000, u'9');
+    QTest::newRow("-5 typed") << "-5" << false << "-5" << 0 << low;
+    QTest::newRow("+3 typed") << "+3" << false << "+3" << 3 << "";
+    QTest::newRow("3+ typed") << "3+" << false << "3+" << 3 << "";
+    QTest::newRow("a million digits pasted") << million << true << million.left(32767) << 0 << high;
+    QTest::newRow("2 and a million blanks pasted") << QStringLiteral("2") + QString(999'999, u' ') << true
+                                                   << QStringLiteral("2") + QString(32766, u' ') << 2 << "";
+}
+
+void Play::typedIntoTheStakeBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(QString, text);
+    QFETCH(int, stake);
+    QFETCH(QString, message);
+    startGame();
+    setPockets(rules::Empty);
+    QLineEdit *box = ui->txtShotTama;
+    box->setFocus();
+    box->selectAll();
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(typed);
+        QTest::keySequence(box, QKeySequence::Paste);
+    } else {
+        QTest::keyClicks(box, typed);
+    }
+    QCOMPARE(box->text().size(), text.size());
+    QCOMPARE(box->text(), text);
+    quickClick();
+    if (stake == 0) {
+        QCOMPARE(int(boxes->boxes.size()), 1);
+        QCOMPARE(boxes->lastText(), message);
+    } else {
+        QVERIFY(boxes->boxes.empty());
+        QCOMPARE(int(ui->state().shotTama), stake);
     }
 }
 
