@@ -89,8 +89,8 @@ private slots:
     void windowsCarryTheDesktopEntrysId();
     void platformRequest_data();
     void platformRequest();
-    void everyQtBeforeSixEightGoesThroughXWaylandOnGnome_data();
-    void everyQtBeforeSixEightGoesThroughXWaylandOnGnome();
+    void everyQtBeforeSixEightGoesThroughXWaylandOnGnomeAndPlasma_data();
+    void everyQtBeforeSixEightGoesThroughXWaylandOnGnomeAndPlasma();
     void platformRequestOnPlasma_data();
     void platformRequestOnPlasma();
     void titlesDrawnInAFaceWithoutKana_data();
@@ -181,26 +181,34 @@ void tst_desktop::platformRequest()
     QCOMPARE(platform::platformRequest(int(words.size()), argv.data()), expected);
 }
 
-void tst_desktop::everyQtBeforeSixEightGoesThroughXWaylandOnGnome_data()
+void tst_desktop::everyQtBeforeSixEightGoesThroughXWaylandOnGnomeAndPlasma_data()
 {
+    QTest::addColumn<QByteArray>("desktop");
     QTest::addColumn<QVersionNumber>("qt");
     QTest::addColumn<bool>("xwaylandFirst");
-    // Qt's Wayland plugin draws GNOME's own title bar ("adwaita") from 6.8 on;
-    // every release before it has only "bradient". The suite runs on 6.4 or
-    // 6.8, so the releases between are given.
-    for (const char *release : {"6.4.2", "6.5.0", "6.6.3", "6.7.3"})
-        QTest::newRow(release) << QVersionNumber::fromString(QLatin1String(release)) << true;
-    for (const char *release : {"6.8.0", "6.8.2", "6.9.1", "7.0.0"})
-        QTest::newRow(release) << QVersionNumber::fromString(QLatin1String(release)) << false;
+    // Qt's Wayland plugin draws GNOME's own title bar ("adwaita") and tells
+    // KWin of a modal box (xdg_dialog_v1) from 6.8 on; every release before
+    // it has neither. The suite runs on 6.4 or 6.8, so the releases between
+    // are given.
+    for (const char *desktop : {"GNOME", "KDE"}) {
+        for (const char *release : {"6.4.2", "6.5.0", "6.6.3", "6.7.3"})
+            QTest::addRow("%s, Qt %s", desktop, release)
+                << QByteArray(desktop) << QVersionNumber::fromString(QLatin1String(release)) << true;
+        for (const char *release : {"6.8.0", "6.8.2", "6.9.1", "7.0.0"})
+            QTest::addRow("%s, Qt %s", desktop, release)
+                << QByteArray(desktop) << QVersionNumber::fromString(QLatin1String(release)) << false;
+    }
 }
 
-void tst_desktop::everyQtBeforeSixEightGoesThroughXWaylandOnGnome()
+void tst_desktop::everyQtBeforeSixEightGoesThroughXWaylandOnGnomeAndPlasma()
 {
+    QFETCH(QByteArray, desktop);
     QFETCH(QVersionNumber, qt);
     QFETCH(bool, xwaylandFirst);
     QByteArrayList words{"quenlo"};
     std::vector<char *> argv = session(
-        {"XDG_CURRENT_DESKTOP=GNOME", "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"}, words);
+        {"XDG_CURRENT_DESKTOP=" + desktop, "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"},
+        words);
     QCOMPARE(platform::platformRequest(int(words.size()), argv.data(), qt),
              QByteArray(xwaylandFirst ? "xcb;wayland" : ""));
 }
