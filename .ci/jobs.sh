@@ -17,7 +17,8 @@
 # the table says when a run took longer than QUENLO_CI_GOAL (4200, 70).
 # QUENLO_CI_SLOTS jobs run at once (half the cores and two more; a job's own
 # build takes every core, the others mostly wait on apt, a desktop or Wine);
-# a job that another needs runs ahead of them (nice 0 against 5).
+# a job that another needs runs ahead of them (nice 0 against 5). The runner
+# looks at its jobs every QUENLO_CI_POLL seconds (2).
 
 ci_jobs=
 ci_quote() { for a in "$@"; do printf "'%s' " "$(printf '%s' "$a" | sed "s/'/'\\\\''/g")"; done; }
@@ -165,8 +166,16 @@ ci_stop_all() {
         ci_now >"$ci_logs/$j.end"
         ci_set "$j" stopped
     done
-    # What a stopped job had started ends with its session; give it a moment.
-    sleep 5
+    # What a stopped job had started ends with its session; give it up to
+    # five seconds to go.
+    tries=50
+    for j in $run; do
+        [ "$(ci_state "$j")" = stopped ] || continue
+        pid=$(cat "$ci_logs/$j.pid" 2>/dev/null || true)
+        while [ -n "$pid" ] && [ "$tries" -gt 0 ] && kill -0 "-$pid" 2>/dev/null; do
+            sleep 0.1; tries=$((tries - 1))
+        done
+    done
 }
 
 run_jobs() {
@@ -181,6 +190,7 @@ run_jobs() {
     slots=${QUENLO_CI_SLOTS:-$((cores / 2 + 2))}
     budget=${QUENLO_CI_BUDGET:-5100}
     goal=${QUENLO_CI_GOAL:-4200}
+    poll=${QUENLO_CI_POLL:-2}
     ci_began=$(ci_now) past_goal=
     last=${QUENLO_ROOT_CACHE:-/var/cache/quenlo}/ci-last-run
     [ $# -gt 0 ] || [ ! -f "$last" ] || echo "ci: the last whole run here: $(cat "$last")"
@@ -219,7 +229,7 @@ run_jobs() {
             for j in $run; do [ "$(ci_state "$j")" = waiting ] && ci_set "$j" skipped; done
             break
         fi
-        sleep 2
+        sleep "$poll"
     done
     trap - INT TERM HUP
     wait
