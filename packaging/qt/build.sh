@@ -53,9 +53,9 @@ seal() {
         mv "$1.manifest" "$1/quenlo-manifest.sha256"
 }
 
-# Debian's source of the Qt the host has, from the mirror apt already uses,
-# through an apt configuration of our own (the machine's sources stay as
-# they are), unpacked with Debian's patches once for every target.
+# Debian's source of the Qt the host has (packaging/qtsource.sh), unpacked
+# with Debian's patches once for every target.
+. packaging/qtsource.sh
 source_tree() {
     src=$sources/qt6-base-$qt_version
     exec 8>"$src.lock"
@@ -64,20 +64,10 @@ source_tree() {
         echo "reused: Debian's qt6-base $qt_version source" >&2
     else
         work=$(mktemp -d /var/tmp/quenlo-qt-source.XXXXXX)
-        mkdir -p "$work/apt/lists/partial"
-        sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list 2>/dev/null >"$work/apt/src.list"
-        for f in /etc/apt/sources.list.d/*.sources; do
-            [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$work/apt/$(basename "$f")"
-        done
-        apt_src="-o APT::Sandbox::User=root -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$work/apt -o Dir::State::Lists=$work/apt/lists"
         say "fetching Debian's qt6-base $qt_version"
-        # shellcheck disable=SC2086
-        apt-get $apt_src update >/dev/null
-        # shellcheck disable=SC2086
-        (cd "$work" && apt-get $apt_src source -q "qt6-base=$qt_version" >/dev/null 2>"$work/source.log") ||
-            { cat "$work/source.log" >&2; rm -rf "$work"; die "apt-get source qt6-base=$qt_version failed"; }
+        fetched=$(qt_source "$work" "$qt_version") || { rm -rf "$work"; die "apt-get source qt6-base=$qt_version failed"; }
         rm -rf "$src"
-        mv "$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')" "$src"
+        mv "$fetched" "$src"
         rm -rf "$work"
         seal "$src"
     fi
