@@ -25,19 +25,11 @@
 set -eu
 cd "$(dirname "$0")"
 
-# What configuring needs; qt6-tools-dev and qt6-l10n-tools build the English
-# translation into the game, libxcb1-dev lets it ask the X server whether a
-# key is still held. The packages the game loads at run time (its fonts)
-# CMake names, as the .deb's dependencies.
-PACKAGES="cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools libxcb1-dev"
-# The validators the installed desktop entry and metainfo are tested with, and
-# Debian's package checker with what cpack needs to build the .deb it checks.
-# python3-fonttools renames a copy of a free face into the named faces Debian
-# lacks, so a test can show them used where a player has them.
-# qt6-wayland, which the package recommends, tells tst_desktop which title bar
-# Qt draws on GNOME's Wayland. On Xvfb, tst_x11 holds keys down on a real X
-# server through XTEST (libxcb-xtest0-dev) and reads the windows' class.
-TEST_PACKAGES="desktop-file-utils appstream lintian dpkg-dev file python3-fonttools qt6-wayland xvfb libxcb-xtest0-dev"
+# What each verb installs is in the package lists, packages/*.list (one a
+# purpose, read by packages/need.sh): build.list for configuring, runtime.list
+# for what the game loads by name (the .deb depends on the same), test.list
+# for what the suites run.
+. packages/need.sh
 # The builds and test runs below, and the scripts they call, take their
 # parallelism from these.
 JOBS=$(nproc 2>/dev/null || echo 2)
@@ -46,131 +38,92 @@ export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$JOBS}"
 
 die() { echo "quenlo: $*" >&2; exit 1; }
 
-missing_packages() {
-    for p in "$@"; do
-        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || printf '%s ' "$p"
-    done
+# Two front doors open on one tree (CI's jobs run side by side) take turns to
+# configure and build it: one configures a build folder another is building.
+lock_builds() {
+    command -v flock >/dev/null 2>&1 || return 0
+    exec 7>"$PWD/.quenlo-build.lock"
+    flock 7
 }
-
-# KWin with Xwayland and Breeze's title bars; the scanner and headers the
-# test's fake-input client is built with against KWin's protocol; D-Bus and
-# Python's GObject bindings for the test that reads KWin. Debian 13 adds
-# Breeze's Qt 6 style, which Qt would pick on Plasma and the windows must not
-# take, and Xvfb with python3-xlib for KWin's X11 backend, which draws where
-# its virtual one has no render node to take pictures with.
-KDE_PACKAGES="kwin-wayland kwin-style-breeze xwayland plasma-wayland-protocols libwayland-bin libwayland-dev
-libxkbcommon-dev pkgconf dbus-daemon python3-gi"
-kde_packages() {
-    . /etc/os-release
-    case ${VERSION_CODENAME:-} in
-    bookworm) echo "$KDE_PACKAGES" ;;
-    *) echo "$KDE_PACKAGES kde-style-breeze xvfb python3-xlib" ;;
-    esac
-}
-
-# Installs only what is missing, so a second run does no apt work at all;
-# apt's lists are fetched once a run.
-# need [--no-install-recommends] PACKAGE...
-updated=
-need() {
-    options=
-    case ${1:-} in --*) options="$1 "; shift ;; esac
-    missing=$(missing_packages "$@")
-    [ -n "$missing" ] || return 0
-    cmd="DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y $options$missing"
-    [ -n "$updated" ] || cmd="apt-get -o DPkg::Lock::Timeout=900 update && $cmd"
-    echo "quenlo: installing $missing"
-    if [ "$(id -u)" = 0 ]; then
-        sh -c "$cmd"
-    elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-        sudo sh -c "$cmd"
-    elif command -v sudo >/dev/null 2>&1 && [ -t 0 ]; then
-        sudo sh -c "$cmd"
-    else
-        die "these packages are missing and I cannot install them without root: $missing
-run as root:  $cmd"
-    fi
-    updated=yes
+unlock_builds() {
+    command -v flock >/dev/null 2>&1 || return 0
+    flock -u 7
+    exec 7>&-
 }
 
 # configure PRESET: configures that build (again costs a second) and reads the
 # facts CMake wrote into its folder: QUENLO_FACTS (the file), QUENLO_VERSION,
-# QUENLO_BUILD_DIR, QUENLO_GAME…
+# QUENLO_BUILD_DIR, QUENLO_GAME… In a CI job (QUENLO_CI_JOB) a folder
+# configured before is said so, for the report of what each job reused.
 configure() {
     out=$(cmake --preset "$1") || die "cmake --preset $1 failed"
     QUENLO_FACTS="$(echo "$out" | sed -n 's/^-- Build files have been written to: //p')/quenlo-facts.sh"
     [ -f "$QUENLO_FACTS" ] || die "cmake --preset $1 wrote no $QUENLO_FACTS"
     . "$QUENLO_FACTS"
+    [ -z "${QUENLO_CI_JOB:-}" ] || echo "$out" | grep -q '^-- The CXX compiler identification' ||
+        echo "reused: ${QUENLO_BUILD_DIR##*/}/ as configured before"
 }
 
-# setup PRESET [PACKAGE...]: what configuring needs and the packages named,
-# the build configured, then the packages the game loads at run time; where
-# those were missing the build is configured again, so the tests find the fonts.
+# setup PRESET [LIST...]: what configuring needs, what the game loads at run
+# time and the package lists named, in one go; then the build configured
+# (holding the builds' turn, which build below hands back).
 setup() {
     preset=$1; shift
-    need $PACKAGES "$@"
+    need_lists build runtime "$@" || die "the packages above could not be installed"
+    lock_builds
     configure "$preset"
-    if [ -n "$(missing_packages $QUENLO_RUNTIME_PACKAGES)" ]; then
-        need $QUENLO_RUNTIME_PACKAGES
-        configure "$preset"
-    fi
 }
 
 # build PRESET [cmake --build options...]: set up, then built incrementally.
 build() {
     preset=$1; shift
     setup "$preset"
-    cmake --build --preset "$preset" "$@"
+    cmake --build --preset "$preset" "$@" || die "cmake --build --preset $preset failed"
+    unlock_builds
+}
+
+# A test preset's workflow (configure, build, every test), with the turn
+# handed back before the tests, some of which build in the tree themselves.
+workflow() { # workflow PRESET TEST_PRESET
+    build "$1"
+    ctest --preset "$2"
 }
 
 # hardening-check (devscripts), which a test runs on the packaged binary,
 # needs none of its many recommends.
-need_hardening_check() { need --no-install-recommends devscripts; }
+need_hardening_check() { need_lists --no-install-recommends hardening || die "devscripts could not be installed"; }
 
 case "${1:-}" in
 run)
     [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ] ||
         die "the game needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)"
     build default --target quenlo; exec "$QUENLO_GAME" ;;
-test)      setup default $TEST_PACKAGES; need_hardening_check; cmake --workflow --preset test ;;
-sanitize)  setup asan $TEST_PACKAGES; need_hardening_check; cmake --workflow --preset sanitize ;;
-leaks)     need valgrind; build default; sh tests/leaks.sh "$QUENLO_FACTS" ;;
-# libFuzzer comes with clang, its runtime with libclang-rt-N-dev, N the
-# release's clang (14 on Debian 12, 19 on Debian 13), read from clang itself.
-fuzz)      need clang; need "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
+# The workflows of CMakePresets.json: the test preset and sanitize.
+test)      need_lists build runtime test; need_hardening_check; workflow default default ;;
+sanitize)  need_lists build runtime test; need_hardening_check; workflow asan asan ;;
+leaks)     need_lists build runtime leaks; build default; sh tests/leaks.sh "$QUENLO_FACTS" ;;
+# The release's clang N (14 on Debian 12, 19 on Debian 13) has its
+# libFuzzer runtime in libclang-rt-N-dev, read from clang itself.
+fuzz)      need_lists build runtime fuzz; need "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
            build fuzz; sh fuzz/run.sh "$QUENLO_FACTS" ;;
-# Xvfb gives the start-up figure a display, callgrind (valgrind) counts its
-# instructions; openbox, a D-Bus session and its accessibility bus make that
-# display a player's desktop.
-bench)     need xvfb valgrind openbox dbus-daemon at-spi2-core
-           build bench; shift; exec "$QUENLO_BENCH" "$@" ;;
-# dpkg-shlibdeps (dpkg-dev) and file find the libraries the binary needs.
-package)   setup package dpkg-dev file; sh packaging/package.sh "$QUENLO_FACTS" ;;
-dist)      setup default git; sh packaging/dist.sh "$QUENLO_FACTS" . ;;
-distcheck) setup default git $TEST_PACKAGES; need_hardening_check; sh packaging/distcheck.sh "$QUENLO_FACTS" ;;
-reproduce) setup package dpkg-dev file git; need --no-install-recommends diffoscope-minimal
+bench)     need_lists build runtime bench; build bench; shift; exec "$QUENLO_BENCH" "$@" ;;
+package)   setup package package; unlock_builds; sh packaging/package.sh "$QUENLO_FACTS" ;;
+dist)      setup default dist; unlock_builds; sh packaging/dist.sh "$QUENLO_FACTS" . ;;
+distcheck) need_lists build runtime dist test; need_hardening_check; setup default; unlock_builds
+           sh packaging/distcheck.sh "$QUENLO_FACTS" ;;
+reproduce) need_lists build runtime package dist; need_lists --no-install-recommends diffoscope; setup package; unlock_builds
            sh packaging/reproduce.sh "$QUENLO_FACTS" ;;
 # A game under the Orca screen reader on a private headless desktop, its
 # speech checked; as root, in the Debian 13 root: sh .ci/debian trixie sh quenlo.sh orca.
-# One apt run for all; Orca's many recommends (braille, sounds) are not needed.
-orca)      need --no-install-recommends $PACKAGES orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng \
-               xvfb openbox xdotool dbus-daemon at-spi2-core
+orca)      need_lists --no-install-recommends build runtime orca || die "the packages above could not be installed"
            build default --target quenlo; sh tests/orca/run.sh "$QUENLO_GAME" "$QUENLO_BUILD_DIR/orca" ;;
-# GNOME Shell with XWayland, its screen cast and portals (Qt 6.8 reads
-# GNOME's title bar settings from the portal), Qt's Wayland plugin, and
-# Python's GObject bindings for the test that reads the shell. A desktop's
-# recommends (documentation, speech, file sharing) play no part in it. The
-# build is what `cmake --install` puts on a desktop, and nothing of the tests.
-gnome)     need qt6-wayland
-           need --no-install-recommends gnome-shell mutter xwayland pipewire wireplumber dbus-x11 \
-               python3-gi gir1.2-gdkpixbuf-2.0 xdg-desktop-portal xdg-desktop-portal-gnome
+# The build is what `cmake --install` puts on a desktop, and nothing of the tests.
+gnome)     need_lists build runtime recommends; need_lists --no-install-recommends gnome || die "the packages above could not be installed"
            build default --target quenlo quenlo_icons quenlo_debian_files
            sh tests/gnome/run.sh "$QUENLO_BUILD_DIR" "${2:-}" ;;
 # The game on KWin, as Plasma's launcher starts it; the build is what
 # `cmake --install` puts on a desktop. As root, like gnome.
-kde)       need qt6-wayland
-           # shellcheck disable=SC2046
-           need --no-install-recommends $(kde_packages)
+kde)       need_lists build runtime recommends; need_lists --no-install-recommends kde || die "the packages above could not be installed"
            build default --target quenlo quenlo_icons quenlo_debian_files
            sh tests/kde/run.sh "$QUENLO_BUILD_DIR" "${2:-}" ;;
 windows)   exec sh packaging/windows/build.sh ;;
@@ -178,7 +131,7 @@ windows-reproduce) exec sh packaging/windows/reproduce.sh ;;
 windows-bench) exec sh packaging/windows/build.sh --bench ;;
 web)       exec sh packaging/web/build.sh ;;
 # The newest release folder `web` left here, unless one is named; a free port unless one is.
-serve)     need python3
+serve)     need_lists serve
            folder=${2:-$(ls -d quenlo-*-web 2>/dev/null | sort -V | tail -n 1)}
            [ -n "$folder" ] && [ -d "$folder" ] || die "no web release here: sh quenlo.sh web makes one"
            exec python3 packaging/web/serve.py ${3:+--port "$3"} "$folder" ;;

@@ -8,12 +8,8 @@ QUENLO_VERSION='${PROJECT_VERSION}'
 QUENLO_SOURCE_DIR='${PROJECT_SOURCE_DIR}'
 QUENLO_BUILD_DIR='${PROJECT_BINARY_DIR}'
 QUENLO_GAME='$<TARGET_FILE:quenlo>'
+QUENLO_QT_VERSION='${Qt6_VERSION}'
 ")
-# The Debian packages the game loads by name at run time (its Japanese
-# faces), as the .deb depends on them: a machine that builds the game from
-# source needs them too.
-list(JOIN QUENLO_RUNTIME_PACKAGES " " packages)
-string(APPEND facts "QUENLO_RUNTIME_PACKAGES='${packages}'\n")
 if(TARGET quenlo_bench)
     string(APPEND facts "QUENLO_BENCH='$<TARGET_FILE:quenlo_bench>'\n")
 endif()

@@ -8,7 +8,10 @@
 qt_source() {
     qs_work=$1 qs_version=$2
     mkdir -p "$qs_work/apt/lists/partial"
-    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list 2>/dev/null >"$qs_work/apt/src.list"
+    # A machine may name its mirrors in either file, or both.
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >"$qs_work/apt/src.list"
+    fi
     for qs_f in /etc/apt/sources.list.d/*.sources; do
         [ -f "$qs_f" ] && sed 's/^Types:.*/Types: deb-src/' "$qs_f" >"$qs_work/apt/$(basename "$qs_f")"
     done

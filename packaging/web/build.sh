@@ -11,6 +11,7 @@
 set -eu
 cd "$(dirname "$0")/../.."
 here=packaging/web
+. packages/need.sh
 out=.
 cache=
 jobs=${QUENLO_JOBS:-}
@@ -55,21 +56,8 @@ JOBS=${jobs:-$(nproc 2>/dev/null || echo 2)}
 # The Qt build is long and the machine shared: it gives way.
 NICE="nice -n 10"
 
-# emscripten and the host Qt tools (moc, rcc, lrelease of the same 6.8); what
-# cuts the face (fonttools) and compresses the files (brotli, zip); Chromium
-# and Python for the tests and the figures.
-PACKAGES="cmake ninja-build ccache emscripten qt6-base-dev qt6-tools-dev qt6-l10n-tools dpkg-dev xz-utils patch
-python3 python3-fonttools fonts-ipafont-gothic brotli zip chromium"
-missing=
-for p in $PACKAGES; do
-    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    say "installing$missing"
-    sudo=; [ "$(id -u)" = 0 ] || sudo="sudo"
-    $sudo apt-get update >/dev/null
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends $missing >/dev/null
-fi
+# What it builds and tries the release with: packages/qt.list and web.list.
+need_lists --no-install-recommends qt web || die "the packages above could not be installed"
 # Qt finds emscripten through EMSDK: Debian keeps it, and its configuration, here.
 export EMSDK=/usr/share/emscripten
 
@@ -143,6 +131,7 @@ exec 9>"$qt.lock"
 flock 9
 if qt_intact; then
     say "Qt $qt_version for the web from $qt"
+    echo "reused: Qt $qt_version for the web" >&2
 else
     [ -d "$qt" ] && say "the cached Qt in $qt is incomplete or changed: building it again"
     build_qt
@@ -154,19 +143,14 @@ flock -u 9
 # A CI run starts from a fresh clone: the compiler's cache, kept beside Qt's,
 # spares it compiling what has not changed.
 export CCACHE_DIR="$cache/ccache" CCACHE_BASEDIR="$PWD" CCACHE_MAXSIZE=1G CCACHE_NOHASHDIR=1
-# web_build DIR SOURCE [CMAKE OPTIONS]: one program for the web, as the game is built.
-# Debian's Qt hides static plugins from a program unless asked
-# (QT_SKIP_AUTO_PLUGIN_INCLUSION); the wasm platform is one. The hardening
-# flags are an ELF's: a wasm module has no relro, and its stack is the sandbox's.
+# web_build DIR SOURCE CONFIGURE...: one program for the web, configured every
+# time (a folder configured for another Qt afresh), built, and no warning.
 web_build() {
     dir=$1 source=$2; shift 2
     mkdir -p "$dir"
-    # A folder configured for another Qt is configured again.
     [ "$(cat "$dir/quenlo-qt" 2>/dev/null)" = "$qt" ] || rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
     echo "$qt" >"$dir/quenlo-qt"
-    [ -f "$dir/CMakeCache.txt" ] || $NICE cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF "$@" >"$dir/configure.log" 2>&1 ||
+    (cd "$source" && QUENLO_WEB_QT=$qt $NICE cmake -B "$dir" "$@") >"$dir/configure.log" 2>&1 ||
         { tail -n 40 "$dir/configure.log" >&2; rm -f "$dir/CMakeCache.txt"; die "the configure of $source failed"; }
     $NICE cmake --build "$dir" --parallel "$JOBS" >"$dir/build.log" 2>&1 ||
         { grep -B2 -A12 -m3 'error\|FAILED' "$dir/build.log" >&2; die "the build of $source failed"; }
@@ -177,7 +161,11 @@ web_build() {
 }
 build=${build:-$PWD/build-web}
 say "building the game for the web"
-web_build "$build" . -DQUENLO_HARDENING=OFF
+# The web preset: Debian's Qt hides static plugins from a program unless
+# asked (QT_SKIP_AUTO_PLUGIN_INCLUSION), and the wasm platform is one; the
+# hardening flags are an ELF's: a wasm module has no relro, and its stack is
+# the sandbox's.
+web_build "$build" . --preset web
 
 # ------------------------------------------------------------------ the page
 . "$build/quenlo-facts.sh"
@@ -209,7 +197,7 @@ source_files | LC_ALL=C sort |
     tar --no-recursion -T - --transform "s|^|quenlo-$version/|" --mtime="@$git_time" --owner=0 --group=0 \
         --numeric-owner --mode=go-w -cf - | gzip -9n >"$site/licences/$tarball"
 emscripten_version=$(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p')
-sed -e "s|@VERSION@|$version|g; s|@SOURCE_TARBALL@|$tarball|g; s|@QT_VERSION@|$(sed -n 's/^QT_VERSION = //p' "$qt/mkspecs/qconfig.pri")|g" \
+sed -e "s|@VERSION@|$version|g; s|@SOURCE_TARBALL@|$tarball|g; s|@QT_VERSION@|$QUENLO_QT_VERSION|g" \
     -e "s|@QT_PACKAGE_VERSION@|$qt_version|g; s|@QT_CONFIGURE@|$(echo $QT_CONFIGURE)|g" \
     -e "s|@EMSCRIPTEN_VERSION@|$emscripten_version|g; s|@EMSCRIPTEN_PACKAGE_VERSION@|$(dpkg-query -W -f='${Version}' emscripten)|g" \
     -e "s|@IPA_VERSION@|$(dpkg-query -W -f='${Version}' fonts-ipafont-gothic)|g" $here/licences.html >"$site/licences/index.html"
@@ -239,7 +227,10 @@ say "the page in headless Chromium"
 QUENLO_WEB_SHOTS="$build/test-shots" python3 tests/web/run.py "$site" || die "the web tests failed (pictures in $build/test-shots)"
 # The yardstick: a bare window of one Japanese line, built and loaded the same way.
 say "a bare Qt window for the web, to measure against"
-web_build "$build/bare" $here/bare -DQUENLO_BARE_FACE="$build/packaging/web/QuenloGothic.ttf"
+# A project of its own, with no presets: the web preset's options by hand.
+web_build "$build/bare" $here/bare -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
+    -DQUENLO_BARE_FACE="$build/packaging/web/QuenloGothic.ttf"
 bare_site=$build/bare/site
 rm -rf "$bare_site" && mkdir -p "$bare_site"
 cp "$build/bare/bare.wasm" "$build/bare/bare.js" "$build/bare/qtloader.js" "$bare_site/"

@@ -2,27 +2,34 @@
 # SPDX-License-Identifier: MIT
 # The Windows release, made on Debian 13 with Debian's packages alone: Qt 6.8
 # from Debian's own source (with Debian's patches) cross-built once with
-# MinGW-w64 and kept, the game cross-built against it, every suite that means
-# something on Windows run under Wine, then the NSIS installer and the zip
-# with their SHA-256, and the installer tried in a fresh Wine prefix.
+# MinGW-w64 and kept (packaging/qt/build.sh), the game cross-built against it
+# and every suite that means something on Windows run under Wine (the
+# windows workflow preset), then the NSIS installer and the zip with their
+# SHA-256, and the installer tried in a fresh Wine prefix.
 #   sh packaging/windows/build.sh [--out DIR] [--release-only | --bench]    (as `sh quenlo.sh windows`)
+#   sh packaging/windows/build.sh --qt      the Qt alone (CI's windows-qt)
 # On Debian 12 it runs itself in a Debian 13 root (.ci/debian trixie, as root),
 # where the host Qt is 6.8 too.
 set -eu
 cd "$(dirname "$0")/../.."
 here=packaging/windows
-# The machine's cache where it may be written (as root, and in CI), else the user's.
+. packages/need.sh
+# The machine's caches where they may be written (as root, and in CI), else
+# the user's: the Qt (packaging/qt/build.sh says where) and the compiler's.
 cache=${QUENLO_WINDOWS_CACHE:-/var/cache/quenlo/windows}
 mkdir -p "$cache" 2>/dev/null && [ -w "$cache" ] || cache=${XDG_CACHE_HOME:-$HOME/.cache}/quenlo/windows
-out=. tests=yes bench=
+sources=${QUENLO_QT_SOURCE:-${QUENLO_ROOT_CACHE:-/var/cache/quenlo}/qt-source}
+mkdir -p "$sources" 2>/dev/null && [ -w "$sources" ] || sources=${XDG_CACHE_HOME:-$HOME/.cache}/quenlo/qt-source
+out=. tests=yes bench= qt_only=
 while [ $# -gt 0 ]; do
     case $1 in
     --out) out=$2; shift 2 ;;
+    --qt) qt_only=yes; shift ;;
     # The release alone, as packaging/windows/reproduce.sh builds it twice.
     --release-only) tests=; shift ;;
     # The release, then the Windows row of the benchmark (sh quenlo.sh windows-bench).
     --bench) tests= bench=yes; shift ;;
-    *) echo "usage: build.sh [--out DIR] [--release-only | --bench]" >&2; exit 2 ;;
+    *) echo "usage: build.sh [--out DIR] [--release-only | --bench | --qt]" >&2; exit 2 ;;
     esac
 done
 
@@ -34,100 +41,31 @@ die() { say "$*"; exit 1; }
 . /etc/os-release
 if [ "${VERSION_CODENAME:-}" != trixie ]; then
     [ "$(id -u)" = 0 ] || die "Qt 6.8 is Debian 13's: on ${PRETTY_NAME:-this system} the build runs in a Debian 13 root, which needs root"
-    mkdir -p "$cache"
+    mkdir -p "$cache" "$sources"
     made=$(mktemp -d /var/tmp/quenlo-windows.XXXXXX)
     trap 'rm -rf "$made"' EXIT
     # The root starts with an empty environment: what the run may use of the machine goes in by name.
-    QUENLO_ROOT_SHARE="$cache $made" sh .ci/debian trixie env \
-        ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
+    QUENLO_ROOT_SHARE="$cache $sources $made" sh .ci/debian trixie env QUENLO_WINDOWS_CACHE="$cache" \
+        QUENLO_QT_SOURCE="$sources" ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
         ${QUENLO_QT_JOBS:+QUENLO_QT_JOBS=$QUENLO_QT_JOBS} ${QUENLO_BENCH_RUNS:+QUENLO_BENCH_RUNS=$QUENLO_BENCH_RUNS} \
-        sh $here/build.sh --out "$made" $([ -n "$tests" ] || echo --release-only) ${bench:+--bench}
-    cp -r "$made"/. "$out"/
+        sh $here/build.sh --out "$made" $([ -n "$tests" ] || echo --release-only) ${bench:+--bench} ${qt_only:+--qt}
+    [ -n "$qt_only" ] || cp -r "$made"/. "$out"/
     exit 0
 fi
 
 JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
-QT_JOBS=${QUENLO_QT_JOBS:-$JOBS}
-# The Qt build is long and the machine shared: it gives way.
-NICE="nice -n 10"
+export CMAKE_BUILD_PARALLEL_LEVEL="$JOBS" CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$JOBS}"
 MINGW=x86_64-w64-mingw32
+qt() { QUENLO_WINDOWS_CACHE=$cache QUENLO_QT_SOURCE=$sources sh packaging/qt/build.sh "$@"; }
 
-# Cross compiler, host Qt tools (moc, rcc, uic, lrelease of the same 6.8),
-# Wine to run what was built, NSIS and zip to pack it, and what the installer
-# test draws on: an X server, keys, a screenshot, the game's faces (and
-# fonttools, which renames copies of them into the faces Windows has), and
-# pefile, which reads the manifests and versions of the programs shipped.
-PACKAGES="cmake ninja-build ccache qt6-base-dev qt6-tools-dev qt6-l10n-tools g++-mingw-w64-x86-64-posix
-gcc-mingw-w64-x86-64-posix dpkg-dev xz-utils wine wine64 nsis zip xvfb xdotool x11-utils python3 python3-xlib
-python3-pil python3-fonttools python3-pefile locales fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core"
-missing=
-for p in $PACKAGES; do
-    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    say "installing$missing"
-    sudo=; [ "$(id -u)" = 0 ] || sudo="sudo"
-    $sudo apt-get update >/dev/null
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends $missing >/dev/null
+if [ -n "$qt_only" ]; then
+    need_lists --no-install-recommends qt mingw || die "the packages above could not be installed"
+    qt windows >/dev/null
+    exit 0
 fi
-
-# ------------------------------------------------------------------ Qt
-# Core, Gui, Widgets, Test and the windows and offscreen platforms; nothing of
-# the network, SQL, printing, XML or OpenGL, and not the Direct2D platform
-# (a tenth of the build; the windows platform draws without it). Debian took
-# wintab out of its source, hence no tablet events (pens still arrive as the
-# pointer).
-QT_CONFIGURE="-release -shared -nomake examples -nomake tests -no-dbus -no-opengl -no-vulkan -no-icu -no-zstd
--no-pkg-config -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-concurrent
--no-feature-xml -no-feature-tabletevent -no-feature-direct2d1_1 -qt-zlib -qt-libpng -qt-harfbuzz -qt-freetype -qt-pcre
--qt-doubleconversion -qt-libmd4c -no-libjpeg -unity-build"
+need_lists --no-install-recommends qt mingw windows runtime || die "the packages above could not be installed"
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
-key=$( { echo "$qt_version"; echo "$QT_CONFIGURE"; cat $here/mingw64.cmake; $MINGW-g++-posix --version | head -n 1; } |
-    sha256sum | cut -c 1-12)
-qt=$cache/qt6-base-$qt_version-$key
-
-# A cache is used only when every file is as it was written; else rebuilt.
-qt_intact() {
-    [ -f "$qt/quenlo-manifest.sha256" ] && (cd "$qt" && sha256sum --quiet --strict -c quenlo-manifest.sha256) >/dev/null 2>&1
-}
-
-. packaging/qtsource.sh
-# fetch_qt_source WORK: Debian's source of the Qt the host has, unpacked in
-# WORK. Sets src.
-fetch_qt_source() {
-    say "fetching Debian's qt6-base $qt_version"
-    src=$(qt_source "$1" "$qt_version") || die "apt-get source qt6-base=$qt_version failed"
-}
-
-build_qt() {
-    work=$(mktemp -d /var/tmp/quenlo-qt.XXXXXX)
-    fetch_qt_source "$work"
-    rm -rf "$qt" && mkdir -p "$work/build" "$qt"
-    # Qt's own toolchain file names this one: it lives in the cache beside it.
-    cp $here/mingw64.cmake "$qt/mingw64.cmake"
-    say "building Qt $qt_version for Windows into $qt (once; kept for later builds)"
-    # shellcheck disable=SC2086
-    (cd "$work/build" && $NICE "$src/configure" -prefix "$qt" -qt-host-path /usr $QT_CONFIGURE -- -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$qt/mingw64.cmake" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        >"$work/configure.log" 2>&1) || { tail -n 40 "$work/configure.log" >&2; die "Qt's configure failed"; }
-    (cd "$work/build" && $NICE cmake --build . --parallel "$QT_JOBS" >"$work/build.log" 2>&1 && cmake --install . >>"$work/build.log" 2>&1) ||
-        { tail -n 40 "$work/build.log" >&2; die "Qt's build failed"; }
-    # Written aside and moved in last: a manifest in place means a whole Qt.
-    (cd "$qt" && find . -type f -print0 | sort -z | xargs -0 sha256sum >"$work/manifest") &&
-        mv "$work/manifest" "$qt/quenlo-manifest.sha256"
-    rm -rf "$work"
-}
-
-mkdir -p "$cache"
-exec 9>"$qt.lock"
-flock 9
-if qt_intact; then
-    say "Qt $qt_version for Windows from $qt"
-else
-    [ -d "$qt" ] && say "the cached Qt in $qt is incomplete or changed: building it again"
-    build_qt
-    qt_intact || die "the Qt just built does not match its own manifest"
-fi
+qt=$(qt windows)
 
 # The notices of what that Qt is made of, kept beside it: the third-party
 # code in the libraries and plugins the release ships, as Qt's own bill of
@@ -137,9 +75,11 @@ notices=$qt-notices
 notices_intact() {
     [ -f "$notices/quenlo-manifest.sha256" ] && (cd "$notices" && sha256sum --quiet --strict -c quenlo-manifest.sha256) >/dev/null 2>&1
 }
+exec 9>"$notices.lock"
+flock 9
 if ! notices_intact; then
     work=$(mktemp -d /var/tmp/quenlo-qt.XXXXXX)
-    fetch_qt_source "$work"
+    src=$(qt --source)
     mkdir -p "$work/notices"
     python3 $here/qt_notices.py "$qt"/sbom/qtbase-*.spdx "$src" "$work/notices/THIRD-PARTY.txt" \
         Core Gui Widgets QWindowsIntegrationPlugin QModernWindowsStylePlugin || die "Qt's third-party notices could not be written"
@@ -158,14 +98,23 @@ flock -u 9
 # zip): the newest changelog entry, unless the builder gives SOURCE_DATE_EPOCH.
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l packaging/changelog.in -S Timestamp)}
 export SOURCE_DATE_EPOCH
-build=$PWD/build-windows
-mkdir -p "$build"
+# The windows preset: Qt's toolchain file over ours, Wine as the emulator.
+export QUENLO_WINDOWS_QT="$qt"
+# A CI run starts from a fresh clone: the compiler's cache, kept beside Qt's,
+# spares it compiling what has not changed.
+export CCACHE_DIR="$cache/ccache" CCACHE_BASEDIR="$PWD" CCACHE_MAXSIZE=1G CCACHE_NOHASHDIR=1
+say "configuring the game"
+configure=$(cmake --preset windows 2>&1) || { echo "$configure" | tail -n 40 >&2; die "the game's configure failed"; }
+build=$(echo "$configure" | sed -n 's/^-- Build files have been written to: //p')
+. "$build/quenlo-facts.sh"
+
 # Every notice the release ships, in Windows' line ends, one folder a source:
 # Qt's (its licence, its third-party parts, and beside the LGPL where the
 # source of these very libraries is, as it asks), and those of the compiler's
 # runtime beside quenlo.exe, Debian's own copyright files of the packages that
 # ship them, with the GPL they name (the GCC Runtime Library Exception lets the
-# game link them whatever its licence).
+# game link them whatever its licence). CMake writes Qt's SOURCE.txt beside
+# them, from what packaging/qt/build.sh kept with the Qt.
 crlf() { sed 's/\r$//; s/$/\r/' "$@"; }
 licences=$build/licences
 rm -rf "$licences"
@@ -175,48 +124,6 @@ cp "$notices"/*.txt "$notice/"
 crlf /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright >"$licences/GCC/copyright.txt"
 crlf /usr/share/common-licenses/GPL-3 >"$licences/GCC/GPL-3.txt"
 crlf /usr/share/doc/mingw-w64-x86-64-dev/copyright >"$licences/MinGW-w64/copyright.txt"
-crlf >"$notice/SOURCE.txt" <<EOF
-The Qt libraries beside quenlo.exe (Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll,
-platforms/qwindows.dll, styles/qmodernwindowsstyle.dll) are Qt $(sed -n 's/^QT_VERSION = //p' "$qt/mkspecs/qconfig.pri"),
-under the GNU Lesser General Public License version 3 (LGPL-3.0-only.txt,
-which builds on GPL-3.0-only.txt, both in this folder). The third-party
-code inside them and its licences are in THIRD-PARTY.txt.
-
-Their source is Debian's source package qt6-base, version $qt_version,
-with the patches Debian applies (its security fixes among them). On Debian 13:
-    apt-get source qt6-base=$qt_version
-Debian keeps every version's source in its archive and its snapshot archive.
-It was built for Windows with MinGW-w64 ($($MINGW-g++-posix --version | head -n 1)):
-    configure -qt-host-path /usr $(echo $QT_CONFIGURE)
-You may replace these libraries with your own build of Qt 6.8 of the same
-configuration.
-EOF
-runtime=$(dirname "$($MINGW-g++-posix -print-file-name=libstdc++-6.dll)")
-pthread=$(dirname "$($MINGW-g++-posix -print-file-name=libwinpthread-1.dll)")
-fonts=$build/fonts
-mkdir -p "$fonts"
-for f in /usr/share/fonts/opentype/ipafont-gothic/*.ttf /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
-    /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf; do
-    [ -f "$f" ] && ln -sf "$f" "$fonts/"
-done
-# ctest and the build run Windows programs through this, in a Wine prefix of
-# the build's own. Wine hands no QT_* variable to a Windows program, but
-# passes WINEQT_* on as QT_*; the offscreen platform finds fonts only in
-# QT_QPA_FONTDIR. A Windows program with no console of its own logs to the
-# debugger, and QtTest its results with it, unless told to use stderr.
-winpath() { echo "Z:$1" | tr / '\\'; }
-cat >"$build/wine-run" <<EOF
-#!/bin/sh
-# Written by packaging/windows/build.sh: a Windows program of this build, under Wine.
-export WINEPREFIX="\${QUENLO_WINEPREFIX:-$build/wine}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPATH='$(winpath "$qt/bin");$(winpath "$runtime");$(winpath "$pthread")'
-export QT_QPA_FONTDIR="\${QT_QPA_FONTDIR:-$(winpath "$fonts")}" QT_FORCE_STDERR_LOGGING=1
-for v in \$(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
-    eval "export WINE\$v=\\"\\\$\$v\\""
-done
-exec wine "\$@"
-EOF
-chmod +x "$build/wine-run"
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     say "a Wine prefix for the tests"
@@ -232,29 +139,25 @@ wineserver -p 2>/dev/null || true
 # output: started here, they hold no pipe that ninja or ctest waits on.
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 
-say "cross-building the game"
-# A CI run starts from a fresh clone: the compiler's cache, kept beside Qt's,
-# spares it compiling what has not changed.
-export CCACHE_DIR="$cache/ccache" CCACHE_BASEDIR="$PWD" CCACHE_MAXSIZE=1G CCACHE_NOHASHDIR=1
-[ -f "$build/CMakeCache.txt" ] || $NICE cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/$here/mingw64.cmake" -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$build/wine-run" -DQUENLO_QT_NOTICE="$notice/SOURCE.txt" >"$build/configure.log" 2>&1 ||
-    { tail -n 40 "$build/configure.log" >&2; rm -f "$build/CMakeCache.txt"; die "the game's configure failed"; }
-$NICE cmake --build "$build" --parallel "$JOBS" >"$build/build.log" 2>&1 || { grep -B2 -A12 -m3 'error\|FAILED' "$build/build.log" >&2; die "the game's build failed"; }
-if grep -q 'warning:' "$build/build.log"; then
-    grep 'warning:' "$build/build.log" >&2
+if [ -n "$tests" ]; then
+    say "cross-building the game and its suites under Wine (cmake --workflow --preset windows)"
+    step() { cmake --workflow --preset windows; }
+else
+    say "cross-building the game"
+    step() { cmake --preset windows && cmake --build --preset windows; }
+fi
+step >"$build/build.log" 2>&1 ||
+    { grep -B2 -A12 -m3 ': error\|FAILED' "$build/build.log" >&2 || true; tail -n 80 "$build/build.log" >&2
+      die "the Windows build or its suites failed"; }
+if grep -q ': warning:' "$build/build.log"; then
+    grep ': warning:' "$build/build.log" >&2
     die "the Windows build warns"
 fi
-
-if [ -n "$tests" ]; then
-    say "the suites under Wine"
-    ctest --test-dir "$build" -j "$JOBS" --output-on-failure
-fi
+sed -n 's/^\(100% tests passed.*\)/windows: \1/p' "$build/build.log" >&2
 
 # ------------------------------------------------------------------ the release
-. "$build/quenlo-facts.sh"
 version=$QUENLO_VERSION
+winpath() { echo "Z:$1" | tr / '\\'; }
 # A program for the desktop still answers on the console it was started from.
 [ "$("$build/wine-run" "$build/quenlo.exe" --version | tr -d '\r')" = "quenlo $version" ] ||
     die "quenlo.exe --version does not answer 'quenlo $version'"
@@ -311,7 +214,7 @@ for f in "$name-setup.exe" "$name.zip"; do
 done
 if [ -n "$bench" ]; then
     say "the Windows row of the benchmark: the game and its plain-Qt copy under Wine"
-    $NICE cmake --build "$build" --target quenlo_bench_controls >>"$build/build.log" 2>&1 ||
+    cmake --build "$build" --target quenlo_bench_controls >>"$build/build.log" 2>&1 ||
         { tail -n 30 "$build/build.log" >&2; die "the plain-Qt copy did not build"; }
     python3 $here/bench.py --folder "$stage" --copy "$build/quenlo_bench_controls.exe" --runs "${QUENLO_BENCH_RUNS:-15}" \
         --out "$out/windows-bench.txt"

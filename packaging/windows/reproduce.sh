@@ -13,9 +13,11 @@ die() { echo "windows-reproduce: $*" >&2; exit 1; }
 if [ "${VERSION_CODENAME:-}" != trixie ]; then
     [ "$(id -u)" = 0 ] || die "the Windows build runs in a Debian 13 root, which needs root"
     cache=${QUENLO_WINDOWS_CACHE:-/var/cache/quenlo/windows}
-    mkdir -p "$cache"
-    exec env QUENLO_ROOT_SHARE="$cache" sh .ci/debian trixie env \
-        ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} sh packaging/windows/reproduce.sh
+    sources=${QUENLO_QT_SOURCE:-${QUENLO_ROOT_CACHE:-/var/cache/quenlo}/qt-source}
+    mkdir -p "$cache" "$sources"
+    exec env QUENLO_ROOT_SHARE="$cache $sources" sh .ci/debian trixie env QUENLO_WINDOWS_CACHE="$cache" \
+        QUENLO_QT_SOURCE="$sources" ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
+        sh packaging/windows/reproduce.sh
 fi
 
 scratch=$(mktemp -d /var/tmp/quenlo-windows-reproduce.XXXXXX)

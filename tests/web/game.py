@@ -76,8 +76,10 @@ class Game:
             time.sleep(0.02)
 
     def page_text(self, element_id):
-        return self.page.evaluate("document.getElementById(%s).hidden ? null : document.getElementById(%s).textContent"
-                                  % (json.dumps(element_id), json.dumps(element_id)))
+        # Just after a navigation the new page may not have the element yet:
+        # nothing shown, for a wait to ask again.
+        return self.page.evaluate("(e => !e || e.hidden ? null : e.textContent)(document.getElementById(%s))"
+                                  % json.dumps(element_id))
 
     # --- what the labels say
     def reader(self):
